@@ -33,7 +33,9 @@
 // better, -1.5 where most have fewer rows, their z-score being taken over
 // them all; with probable words:
 // the best order holds them and many climbs since have not beaten it),
-// when the time is up, or when it is stopped.
+// when the time is up, or when it is stopped. Before it ends on an order of
+// several messages, that order is kicked as its walk would have gone on
+// (polishingClimbs).
 
 #include "analysis/key_search.h"
 
@@ -68,6 +70,9 @@ constexpr int WordPrefixLetters = 120;
 // wrong key lengths a period off have read at z -1.8 to -2.4, the keys of
 // eight messages at a median of -1.0.
 constexpr double CarriedBelow = -1.5;
+// The kicks an order of several messages gets before the search ends on
+// it (polishingClimbs): 16 left one of three wrong orders, 48 all three.
+constexpr int PolishingKicks = 48;
 // The climbs from the probable words' best seeds before any other.
 constexpr std::size_t CribClimbs = 48;
 // A probable word fixes enough of the order to go a little below the
@@ -114,6 +119,7 @@ private:
     void climbInRounds();
     std::vector<Job> climbsOfRound(int round);
     std::vector<Job> carriedClimbs();
+    std::vector<Job> polishingClimbs();
     SearchResult result(const MethodEvidence &evidence) const;
 
     void runJobs(const std::vector<Job> &jobs);
@@ -140,7 +146,8 @@ private:
     CribSeedRotation m_cribSeeds;
     CribConfirmation m_cribConfirmation;
     std::uint64_t m_cribClimbCount = 0;
-    std::set<FindingKey> m_carried; // the best orders carried to the key lengths around
+    std::set<FindingKey> m_carried;  // the best orders carried to the key lengths around
+    std::set<FindingKey> m_polished; // the best orders kicked before the search ended on them
 
     std::mutex m_progressMutex;
     double m_bestReported = -1e300;
@@ -232,6 +239,8 @@ void KeySearch::climbInRounds()
             // finds it: it is carried before the search ends on it.
             std::vector<Job> carried = carriedClimbs();
             if (carried.empty())
+                carried = polishingClimbs();
+            if (carried.empty())
                 break;
             runJobs(carried);
             continue;
@@ -314,6 +323,39 @@ std::vector<Job> KeySearch::carriedClimbs()
                 return result;
             });
         }
+    }
+    return jobs;
+}
+
+// A walk of several messages ends where it first reads as German, and one
+// climb can be enough to end the search on it: over five messages of
+// 80-150 letters under 41-44 columns, three of 120 searches ended on
+// orders 48-86 % right that read at z -1.9 to -2.0, the keys at -1.5 to
+// 0.05. Kicked a few dozen times, as the walk would have gone on, such an
+// order mostly climbs to the key, while the key stays where it is.
+std::vector<Job> KeySearch::polishingClimbs()
+{
+    std::vector<Job> jobs;
+    const auto *best = m_findings.best();
+    if (m_messages.size() < 2 || !best || best->second.certain || m_polished.contains(best->first))
+        return jobs;
+    const FindingKey &key = best->first;
+    m_polished.insert(key);
+    const int columns = static_cast<int>(key.second.size());
+    KeyLengthArm &arm = *std::find_if(m_arms.begin(), m_arms.end(), [&key, columns](const KeyLengthArm &a) {
+        return a.period == key.first && a.columns == columns;
+    });
+    // Kicks of the walk that read well: coming back to the order, they do
+    // not count as a second walk reaching it.
+    const WalkStart walk{key.second, best->second.sum, std::max(0, arm.walkReadWell)};
+    for (int kick = 0; kick < PolishingKicks; ++kick) {
+        const std::uint64_t seed = Mix(m_options.seed ^ Mix(0x9071500000 + m_polished.size() * 64 + kick));
+        jobs.push_back([this, &arm, walk, seed] {
+            JobResult result = ClimbArm(arm, seed, walk, m_halted);
+            if (!result.findings.empty())
+                report(&result.findings.front(), arm.columns, arm.period);
+            return result;
+        });
     }
     return jobs;
 }
