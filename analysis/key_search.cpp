@@ -120,6 +120,7 @@ private:
     std::vector<Job> climbsOfRound(int round);
     std::vector<Job> carriedClimbs();
     std::vector<Job> polishingClimbs();
+    Job reportingJob(const KeyLengthArm &arm, std::function<JobResult()> climb);
     SearchResult result(const MethodEvidence &evidence) const;
 
     void runJobs(const std::vector<Job> &jobs);
@@ -277,12 +278,8 @@ std::vector<Job> KeySearch::climbsOfRound(int round)
         WalkStart walk;
         if (arm.walkDue())
             walk = {arm.walkOrder, arm.walkSum, arm.walkNumber};
-        jobs.push_back([this, &arm, seed, walk = std::move(walk)] {
-            JobResult result = ClimbArm(arm, seed, walk, m_halted);
-            if (!result.findings.empty())
-                report(&result.findings.front(), arm.columns, arm.period);
-            return result;
-        });
+        jobs.push_back(reportingJob(
+            arm, [this, &arm, seed, walk = std::move(walk)] { return ClimbArm(arm, seed, walk, m_halted); }));
     }
     return jobs;
 }
@@ -316,12 +313,9 @@ std::vector<Job> KeySearch::carriedClimbs()
             continue;
         for (const int shift : {arm.columns - columns, columns - arm.columns}) {
             const std::uint64_t seed = Mix(m_options.seed ^ Mix(0xCA2200000 + m_carried.size() * 16 + jobs.size()));
-            jobs.push_back([this, &arm, found, shift, seed] {
-                JobResult result = ClimbCarriedOrder(arm, found, shift, seed, m_halted);
-                if (!result.findings.empty())
-                    report(&result.findings.front(), arm.columns, arm.period);
-                return result;
-            });
+            jobs.push_back(reportingJob(arm, [this, &arm, found, shift, seed] {
+                return ClimbCarriedOrder(arm, found, shift, seed, m_halted);
+            }));
         }
     }
     return jobs;
@@ -350,14 +344,20 @@ std::vector<Job> KeySearch::polishingClimbs()
     const WalkStart walk{key.second, best->second.sum, std::max(0, arm.walkReadWell)};
     for (int kick = 0; kick < PolishingKicks; ++kick) {
         const std::uint64_t seed = Mix(m_options.seed ^ Mix(0x9071500000 + m_polished.size() * 64 + kick));
-        jobs.push_back([this, &arm, walk, seed] {
-            JobResult result = ClimbArm(arm, seed, walk, m_halted);
-            if (!result.findings.empty())
-                report(&result.findings.front(), arm.columns, arm.period);
-            return result;
-        });
+        jobs.push_back(reportingJob(arm, [this, &arm, walk, seed] { return ClimbArm(arm, seed, walk, m_halted); }));
     }
     return jobs;
+}
+
+// A climb whose best order is reported as progress as soon as it ends.
+Job KeySearch::reportingJob(const KeyLengthArm &arm, std::function<JobResult()> climb)
+{
+    return [this, &arm, climb = std::move(climb)] {
+        JobResult result = climb();
+        if (!result.findings.empty())
+            report(&result.findings.front(), arm.columns, arm.period);
+        return result;
+    };
 }
 
 SearchResult KeySearch::result(const MethodEvidence &evidence) const
