@@ -331,7 +331,9 @@ std::vector<Job> KeySearch::polishingClimbs()
 {
     std::vector<Job> jobs;
     const auto *best = m_findings.best();
-    if (m_messages.size() < 2 || !best || best->second.certain || m_polished.contains(best->first))
+    // Two walks that reached the order have settled it already.
+    if (m_messages.size() < 2 || !best || best->second.certain || best->second.hits >= 2
+        || m_polished.contains(best->first))
         return jobs;
     const FindingKey &key = best->first;
     m_polished.insert(key);
