@@ -34,8 +34,8 @@
 // them all; with probable words:
 // the best order holds them and many climbs since have not beaten it),
 // when the time is up, or when it is stopped. Before it ends on an order of
-// several messages, that order is kicked as its walk would have gone on
-// (polishingClimbs).
+// several messages that one climb reached, that order is kicked as its
+// walk would have gone on (polishingClimbs).
 
 #include "analysis/key_search.h"
 
