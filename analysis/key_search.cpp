@@ -70,6 +70,10 @@ constexpr int WordPrefixLetters = 120;
 // wrong key lengths a period off have read at z -1.8 to -2.4, the keys of
 // eight messages at a median of -1.0.
 constexpr double CarriedBelow = -1.5;
+// Down to this, a best order that does not yet read as German is carried
+// to the key length a period longer only: eight messages under 44 columns
+// have read at z -4.9 under 41, the key's columns three places on.
+constexpr double CarriedShortFrom = -6.0;
 // The kicks an order of several messages gets before the search ends on
 // it (polishingClimbs): 16 left one of three wrong orders, 48 all three.
 constexpr int PolishingKicks = 48;
@@ -294,6 +298,10 @@ std::vector<Job> KeySearch::climbsOfRound(int round)
 // of eight messages under 39 columns, a third of the letters right, carried
 // to the key's 36: 94 % right before the climb.) So the first time a best
 // order reads as German, the key lengths a period around it climb from it.
+// Under a key length a period shorter than the key's, the key's columns
+// stand a period on and its last ones pair up in the first places, which
+// reads worse: such an order is carried only a period longer, and two
+// columns go where each pair stood (CarriedOrder).
 std::vector<Job> KeySearch::carriedClimbs()
 {
     std::vector<Job> jobs;
@@ -305,16 +313,21 @@ std::vector<Job> KeySearch::carriedClimbs()
     const std::vector<int> &found = key.second;
     const int columns = static_cast<int>(found.size());
     const double zScore = FindingZScore(key, best->second.sum, m_arms.at(period, columns).scorer);
-    if (zScore < ConfidentThreshold || zScore >= CarriedBelow)
+    if (zScore < CarriedShortFrom || zScore >= CarriedBelow)
         return jobs;
+    // Below the confident reads only the carry to a key a period longer.
+    const bool notYetConfident = zScore < ConfidentThreshold;
     m_carried.insert(key);
     for (KeyLengthArm &arm : m_arms) {
         if (arm.period != period || std::abs(arm.columns - columns) != period)
             continue;
         for (const int shift : {arm.columns - columns, columns - arm.columns}) {
+            if (notYetConfident && (arm.columns < columns || shift > 0))
+                continue;
             const std::uint64_t seed = Mix(m_options.seed ^ Mix(0xCA2200000 + m_carried.size() * 16 + jobs.size()));
-            jobs.push_back(reportingJob(arm, [this, &arm, found, shift, seed] {
-                return ClimbCarriedOrder(arm, found, shift, seed, m_halted);
+            const LeftOver fill = notYetConfident ? LeftOver::InPairs : LeftOver::OneByOne;
+            jobs.push_back(reportingJob(arm, [this, &arm, found, shift, fill, seed] {
+                return ClimbCarriedOrder(arm, found, shift, fill, seed, m_halted);
             }));
         }
     }

@@ -292,7 +292,35 @@ TEST(Walks, AnOrderAPeriodTooLongIsCarriedBackToTheKey)
     const double longerZ = FindingZScore({3, longer}, under39.score(longer.data()), under39);
     EXPECT_GT(longerZ, GermanThreshold) << keyZ;
 
-    EXPECT_EQ(CarriedOrder(longer, 3, under36), keyRankOf);
+    EXPECT_EQ(CarriedOrder(longer, 3, under36, LeftOver::OneByOne), keyRankOf);
+}
+
+// The other way: under 41 columns every column of a 44-column key but its
+// last six stands three places on, and each of the first three places holds
+// two of those six, read one after the other. Carried on three places, two
+// columns go where each of those stood.
+TEST(Walks, AnOrderAPeriodTooShortIsCarriedOnToTheKey)
+{
+    std::mt19937 random(29);
+    std::string key;
+    for (int column = 0; column < 38; ++column)
+        key += "ABCDEFGHIJLMNOQRSUVWXYZ"[random() % 23];
+    key += "KPTKPT"; // 38 and 41, 39 and 42, 40 and 43 read one after the other
+    std::vector<std::string> ciphers;
+    for (const std::size_t length : {50, 55, 60, 64, 68, 72, 76, 80})
+        ciphers.push_back(EncipherText(HeldOutGerman(length, ciphers.size() * 300), key, CipherMethod::ABC));
+    const std::vector<int> keyRankOf = InversePermutation(KeyColumnOrder(key));
+    std::vector<int> shorter(41);
+    int rank = 0;
+    for (const int column : KeyColumnOrder(key)) {
+        if (column < 38)
+            shorter[column + 3] = rank++;
+        else if (column < 41)
+            shorter[column - 38] = rank++;
+    }
+    const std::vector<std::vector<std::uint8_t>> messages = MessageLetters(ciphers);
+    const JointScorer under44(messages, 44, 3);
+    EXPECT_EQ(CarriedOrder(shorter, -3, under44, LeftOver::InPairs), keyRankOf);
 }
 
 // Over several messages an arm whose climbs read far better than its
