@@ -301,7 +301,8 @@ std::vector<Job> KeySearch::climbsOfRound(int round)
 // Under a key length a period shorter than the key's, the key's columns
 // stand a period on and its last ones pair up in the first places, which
 // reads worse: such an order is carried only a period longer, and two
-// columns go where each pair stood (CarriedOrder).
+// columns go where each pair stood (CarriedOrder). An order that reads as
+// German carried a period longer climbs from both readings.
 std::vector<Job> KeySearch::carriedClimbs()
 {
     std::vector<Job> jobs;
@@ -324,11 +325,18 @@ std::vector<Job> KeySearch::carriedClimbs()
         for (const int shift : {arm.columns - columns, columns - arm.columns}) {
             if (notYetConfident && (arm.columns < columns || shift > 0))
                 continue;
-            const std::uint64_t seed = Mix(m_options.seed ^ Mix(0xCA2200000 + m_carried.size() * 16 + jobs.size()));
-            const LeftOver fill = notYetConfident ? LeftOver::InPairs : LeftOver::OneByOne;
-            jobs.push_back(reportingJob(arm, [this, &arm, found, shift, fill, seed] {
-                return ClimbCarriedOrder(arm, found, shift, fill, seed, m_halted);
-            }));
+            // A confident order carried a period longer climbs from both
+            // readings of the columns left over: eight messages under 45
+            // columns read at z -2.7 under 42 came back only from the pairs.
+            std::vector<LeftOver> fills{notYetConfident ? LeftOver::InPairs : LeftOver::OneByOne};
+            if (!notYetConfident && arm.columns > columns && shift < 0)
+                fills.push_back(LeftOver::InPairs);
+            for (const LeftOver fill : fills) {
+                const std::uint64_t seed = Mix(m_options.seed ^ Mix(0xCA2200000 + m_carried.size() * 16 + jobs.size()));
+                jobs.push_back(reportingJob(arm, [this, &arm, found, shift, fill, seed] {
+                    return ClimbCarriedOrder(arm, found, shift, fill, seed, m_halted);
+                }));
+            }
         }
     }
     return jobs;
