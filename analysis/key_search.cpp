@@ -67,9 +67,9 @@ constexpr std::size_t WordsPerJob = 4096;
 constexpr int WordPrefixLetters = 120;
 // An order of several messages that reads this well is taken for the key's
 // without carrying it to the key lengths a period around (carriedClimbs):
-// wrong key lengths a period off have read at z -1.8 to -2.4, the keys of
-// eight messages at a median of -1.0.
-constexpr double CarriedBelow = -1.5;
+// wrong key lengths a period or two longer have ended searches of eight
+// messages at z -1.1 to -1.3, where the keys read at a median of -1.0.
+constexpr double CarriedBelow = -1.0;
 // Down to this, a best order that does not yet read as German is carried
 // to the key length a period longer only: eight messages under 44 columns
 // have read at z -4.9 under 41, the key's columns three places on.
