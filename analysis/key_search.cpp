@@ -323,13 +323,17 @@ std::vector<Job> KeySearch::carriedClimbs()
         if (arm.period != period || std::abs(arm.columns - columns) != period)
             continue;
         for (const int shift : {arm.columns - columns, columns - arm.columns}) {
-            if (notYetConfident && (arm.columns < columns || shift > 0))
+            // To a key a period longer, each column moved back a period.
+            const bool carriedOn = arm.columns > columns && shift < 0;
+            if (notYetConfident && !carriedOn)
                 continue;
-            // A confident order carried a period longer climbs from both
-            // readings of the columns left over: eight messages under 45
-            // columns read at z -2.7 under 42 came back only from the pairs.
-            std::vector<LeftOver> fills{notYetConfident ? LeftOver::InPairs : LeftOver::OneByOne};
-            if (!notYetConfident && arm.columns > columns && shift < 0)
+            // A confident order carried on climbs from both readings of the
+            // columns left over: eight messages under 45 columns read at
+            // z -2.7 under 42 came back only from the pairs.
+            std::vector<LeftOver> fills;
+            if (!notYetConfident)
+                fills.push_back(LeftOver::OneByOne);
+            if (carriedOn)
                 fills.push_back(LeftOver::InPairs);
             for (const LeftOver fill : fills) {
                 const std::uint64_t seed = Mix(m_options.seed ^ Mix(0xCA2200000 + m_carried.size() * 16 + jobs.size()));
