@@ -182,18 +182,41 @@ long Placer::gain(const std::vector<int> &starts, int at, bool wordRow) const
     if (last < 3)
         return 0;
     const int n = m_shape.columns;
+    // The quadgram's first letter in the word's row, and the rows away from
+    // it that hold all four letters.
+    const int first = at + last - 3;
+    const int lowest = std::max(-m_shape.rows, -(first / n));
+    // Growing a seed goes on past the message's end in the word's row.
+    const int room = length() - first - 4;
+    const int highest = std::min(m_shape.rows, room >= 0 ? room / n : -((n - 1 - room) / n));
+    // Row and shift of each letter, stepped a row at a time: the hottest
+    // loop of the seeds, which divisions would dominate.
+    const std::uint8_t *column[4];
+    int row[4];
+    int shift[4];
+    for (int step = 0; step < 4; ++step) {
+        const int position = first + step + lowest * n;
+        column[step] = m_letters.data() + starts[last - 3 + step];
+        row[step] = position / n;
+        shift[step] = position % m_period;
+    }
+    const int shiftPerRow = n % m_period;
     long sum = 0;
-    for (int rowsAway = -m_shape.rows; rowsAway <= m_shape.rows; ++rowsAway) {
-        const int first = at + last - 3 + rowsAway * n;
-        if ((rowsAway == 0 && !wordRow) || first < 0 || first + 3 >= length())
-            continue;
-        int index = 0;
-        for (int step = 0; step < 4; ++step) {
-            const int position = first + step;
-            const int letter = m_letters[starts[last - 3 + step] + position / n] - position % m_period;
-            index = index * 26 + (letter < 0 ? letter + 26 : letter);
+    for (int rowsAway = lowest; rowsAway <= highest; ++rowsAway) {
+        if (rowsAway != 0 || wordRow) {
+            int index = 0;
+            for (int step = 0; step < 4; ++step) {
+                const int letter = column[step][row[step]] - shift[step];
+                index = index * 26 + (letter < 0 ? letter + 26 : letter);
+            }
+            sum += RandomQuadgramCost - QuadgramCost[index];
         }
-        sum += RandomQuadgramCost - QuadgramCost[index];
+        for (int step = 0; step < 4; ++step) {
+            ++row[step];
+            shift[step] += shiftPerRow;
+            if (shift[step] >= m_period)
+                shift[step] -= m_period;
+        }
     }
     return sum;
 }
