@@ -587,7 +587,9 @@ TEST(CribSeeds, EverySeedGrowsIntoAWholeOrderKeepingOneChoiceOrMany)
         const int period = trial % 2 ? 3 : 4;
         const std::vector<std::vector<std::uint8_t>> messages{LetterCodes(
             EncipherText(plain, RandomLetters(random, columns), period == 3 ? CipherMethod::ABC : CipherMethod::ABCD))};
-        const std::string word = plain.substr(random() % (plain.size() - 9), 9);
+        // The first word ends the message: its row then grows past the end.
+        const std::size_t at = random() % (plain.size() - 9);
+        const std::string word = plain.substr(trial == 0 ? plain.size() - 9 : at, 9);
         const std::vector<CribSeed> seeds = FindCribSeeds(messages, {word}, columns, period, 8, [] { return false; });
         ASSERT_FALSE(seeds.empty()) << plain;
         for (const CribSeed &seed : seeds) {
