@@ -182,13 +182,10 @@ long Placer::gain(const std::vector<int> &starts, int at, bool wordRow) const
     if (last < 3)
         return 0;
     const int n = m_shape.columns;
-    // The quadgram's first letter in the word's row, and the rows away from
-    // it that hold all four letters.
+    // The quadgram's first letter in the word's row, and the first row away
+    // from it that holds all four letters.
     const int first = at + last - 3;
     const int lowest = std::max(-m_shape.rows, -(first / n));
-    // Growing a seed goes on past the message's end in the word's row.
-    const int room = length() - first - 4;
-    const int highest = std::min(m_shape.rows, room >= 0 ? room / n : -((n - 1 - room) / n));
     // Row and shift of each letter, stepped a row at a time: the hottest
     // loop of the seeds, which divisions would dominate.
     const std::uint8_t *column[4];
@@ -202,7 +199,8 @@ long Placer::gain(const std::vector<int> &starts, int at, bool wordRow) const
     }
     const int shiftPerRow = n % m_period;
     long sum = 0;
-    for (int rowsAway = lowest; rowsAway <= highest; ++rowsAway) {
+    // Growing a seed goes on past the message's end in the word's row.
+    for (int rowsAway = lowest; rowsAway <= m_shape.rows && first + rowsAway * n + 3 < length(); ++rowsAway) {
         if (rowsAway != 0 || wordRow) {
             int index = 0;
             for (int step = 0; step < 4; ++step) {
