@@ -45,8 +45,8 @@ private:
 
 // Whether the best order so far may end a search with probable words. Over
 // a few rows independent climbs seldom end on the same order, so instead of
-// their agreement it takes an order that holds every word, reads as German,
-// and has not been beaten by the many climbs since it was found.
+// their agreement it takes an order that holds every word, reads well as
+// German, and has not been beaten by the many climbs since it was found.
 class CribConfirmation
 {
 public:
