@@ -97,7 +97,10 @@ Candidate MakeCandidate(const FindingKey &key, const Finding &finding, const Joi
     const std::optional<std::string> keyword = KeywordForOrder(result.order);
     result.writable = keyword.has_value();
     result.keyword = keyword.value_or(std::string());
-    result.score = static_cast<double>(finding.sum) / QuadgramUnit / std::max(1L, scorer.quadgramCount());
+    // Shown on one scale whatever model the search read by.
+    const long quadgramSum =
+        &scorer.model() == &JointQuadgrams ? finding.sum : scorer.score(key.second.data(), JointQuadgrams);
+    result.score = static_cast<double>(quadgramSum) / QuadgramUnit / std::max(1L, scorer.quadgramCount());
     result.germanness = FindingZScore(key, finding.sum, scorer);
     result.readsAsGerman = result.germanness >= GermanThreshold;
     result.plainText = DecipherWithOrder(firstText, result.order, result.method);

@@ -20,9 +20,6 @@ constexpr std::size_t BeamWidth = 256;
 // Seeds one place gives at most: a place whose rows read well by chance
 // would otherwise fill those kept with variations of one placement.
 constexpr std::size_t SeedsPerPlace = 64;
-// The cost of a quadgram of random letters, log10(26^4) in steps of
-// 1/QuadgramUnit.
-constexpr long RandomQuadgramCost = 181;
 
 struct Partial {
     std::vector<int> starts; // by the word's letter index
@@ -102,7 +99,7 @@ private:
 class Placer
 {
 public:
-    Placer(const std::vector<std::uint8_t> &letters, int columns, int period);
+    Placer(const std::vector<std::uint8_t> &letters, int columns, int period, const QuadgramModel &model);
 
     // Below two rows no other row tells the word's columns apart.
     bool usable() const { return m_shape.rows >= 2; }
@@ -118,6 +115,7 @@ private:
     bool assignRanks(const std::vector<int> &starts, int at, CribSeed &seed) const;
 
     const std::vector<std::uint8_t> &m_letters;
+    const QuadgramModel &m_model;
     MatrixShape m_shape;
     int m_period;
     // Whether a column's stretch can start there: the k-th column read starts
@@ -125,8 +123,9 @@ private:
     std::vector<char> m_possibleStart;
 };
 
-Placer::Placer(const std::vector<std::uint8_t> &letters, int columns, int period)
+Placer::Placer(const std::vector<std::uint8_t> &letters, int columns, int period, const QuadgramModel &model)
     : m_letters(letters)
+    , m_model(model)
     , m_shape(MatrixShape::Of(static_cast<int>(letters.size()), columns))
     , m_period(period)
     , m_possibleStart(letters.size(), 0)
@@ -198,6 +197,7 @@ long Placer::gain(const std::vector<int> &starts, int at, bool wordRow) const
         shift[step] = position % m_period;
     }
     const int shiftPerRow = n % m_period;
+    const std::uint8_t *costs = m_model.costs->data();
     long sum = 0;
     // Growing a seed goes on past the message's end in the word's row.
     for (int rowsAway = lowest; rowsAway <= m_shape.rows && first + rowsAway * n + 3 < length(); ++rowsAway) {
@@ -207,7 +207,7 @@ long Placer::gain(const std::vector<int> &starts, int at, bool wordRow) const
                 const int letter = column[step][row[step]] - shift[step];
                 index = index * 26 + (letter < 0 ? letter + 26 : letter);
             }
-            sum += RandomQuadgramCost - QuadgramCost[index];
+            sum += m_model.randomCost - costs[index];
         }
         for (int step = 0; step < 4; ++step) {
             ++row[step];
@@ -391,20 +391,20 @@ std::vector<int> Placer::complete(const CribSeed &seed, std::size_t width) const
 } // namespace
 
 std::vector<int> CompleteCribSeed(const std::vector<std::vector<std::uint8_t>> &messages, int columns,
-                                  const CribSeed &seed, std::size_t width)
+                                  const CribSeed &seed, std::size_t width, const QuadgramModel &model)
 {
-    const Placer placer(messages[seed.message], columns, seed.period);
+    const Placer placer(messages[seed.message], columns, seed.period, model);
     return placer.complete(seed, width);
 }
 
 std::vector<CribSeed> FindCribSeeds(const std::vector<std::vector<std::uint8_t>> &messages,
                                     const std::vector<std::string> &cribs, int columns, int period, std::size_t kept,
-                                    const std::function<bool()> &halted)
+                                    const std::function<bool()> &halted, const QuadgramModel &model)
 {
     const auto better = [](const CribSeed &a, const CribSeed &b) { return a.evidence > b.evidence; };
     std::vector<CribSeed> seeds;
     for (const std::vector<std::uint8_t> &letters : messages) {
-        const Placer placer(letters, columns, period);
+        const Placer placer(letters, columns, period, model);
         if (!placer.usable())
             continue;
         for (const std::string &word : cribs) {

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/german_ngrams.h"
+
 namespace abc::search {
 
 // Where a probable word puts the columns it covers: the word at one place
@@ -32,7 +34,7 @@ struct CribSeed {
 
 // The seeds that the probable words (capitals A-Z) give for one key length
 // and period, over every place in every message (each as 0..25), best
-// evidence first, at most kept. Empty when halted.
+// evidence (under the model) first, at most kept. Empty when halted.
 //
 // At a place, the word fixes the ciphertext letter each of its columns must
 // hold at the word's row; the columns' stretches of the ciphertext that do
@@ -41,7 +43,9 @@ struct CribSeed {
 // stretches; their starts then give the columns' ranks.
 std::vector<CribSeed> FindCribSeeds(const std::vector<std::vector<std::uint8_t>> &messages,
                                     const std::vector<std::string> &cribs, int columns, int period, std::size_t kept,
-                                    const std::function<bool()> &halted);
+                                    const std::function<bool()> &halted, const QuadgramModel &model = NextLetters);
+
+inline constexpr std::size_t GrowingWidth = 256;
 
 // The whole order a seed grows into: from the word's last column on, the
 // column that joins best in every row is put beside the last, among the
@@ -49,6 +53,7 @@ std::vector<CribSeed> FindCribSeeds(const std::vector<std::vector<std::uint8_t>>
 // with a beam of width orders over the choices. rankOf as OrderScorer
 // takes it; empty when no order fits.
 std::vector<int> CompleteCribSeed(const std::vector<std::vector<std::uint8_t>> &messages, int columns,
-                                  const CribSeed &seed, std::size_t width = 256);
+                                  const CribSeed &seed, std::size_t width = GrowingWidth,
+                                  const QuadgramModel &model = NextLetters);
 
 } // namespace abc::search

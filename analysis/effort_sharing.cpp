@@ -172,7 +172,7 @@ bool KeyLengthArm::recordEnd(const std::vector<int> &rankOf, long sum, double zS
 }
 
 KeyLengthArms::KeyLengthArms(const std::vector<std::vector<std::uint8_t>> &messages, const MethodEvidence &method,
-                             double fewestRows)
+                             double fewestRows, const QuadgramModel &model)
 {
     int length = 0;
     for (const std::vector<std::uint8_t> &letters : messages)
@@ -188,8 +188,8 @@ KeyLengthArms::KeyLengthArms(const std::vector<std::vector<std::uint8_t>> &messa
             const double logPrior =
                 methodLogLikelihood + ResidueLogLikelihoods(messages, period, columns)[columns % period];
             best = std::max(best, logPrior);
-            KeyLengthArm &arm =
-                m_arms.emplace_back(period, columns, logPrior, JointScorer(messages, columns, period, scoredRows));
+            KeyLengthArm &arm = m_arms.emplace_back(period, columns, logPrior,
+                                                    JointScorer(messages, columns, period, scoredRows, model));
             if (messages.size() == 1 && columns > ExhaustiveColumns && LongColumnModel::Needed(length, columns)) {
                 arm.longColumns.emplace(messages.front(), columns, period);
                 arm.evidence.assign(arm.longColumns->slotCount(), 0.0);

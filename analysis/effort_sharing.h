@@ -96,9 +96,9 @@ public:
     // each message; messages (each ciphertext as 0..25, none empty) must
     // outlive the arms. Several messages skip the key lengths under which
     // one of them would not fit the grid. Keys are at most the letters over
-    // fewestRows long.
+    // fewestRows long; the arms score under the model.
     KeyLengthArms(const std::vector<std::vector<std::uint8_t>> &messages, const MethodEvidence &method,
-                  double fewestRows = FewestRows);
+                  double fewestRows = FewestRows, const QuadgramModel &model = JointQuadgrams);
 
     std::vector<KeyLengthArm>::iterator begin() { return m_arms.begin(); }
     std::vector<KeyLengthArm>::iterator end() { return m_arms.end(); }

@@ -6,12 +6,12 @@
 namespace abc::search {
 
 JointScorer::JointScorer(const std::vector<std::vector<std::uint8_t>> &messages, int columns, int period,
-                         int scoredRows)
+                         int scoredRows, const QuadgramModel &model)
 {
     m_scorers.reserve(messages.size());
     m_orderPenalty = static_cast<long>(Log10Factorial(columns) * QuadgramUnit);
     for (const std::vector<std::uint8_t> &letters : messages) {
-        const OrderScorer &scorer = m_scorers.emplace_back(letters, columns, period, scoredRows);
+        const OrderScorer &scorer = m_scorers.emplace_back(letters, columns, period, scoredRows, model);
         m_rows = std::max(m_rows, scorer.rows());
         m_totalRows += scorer.rows();
         m_quadgrams += scorer.quadgramCount();
@@ -26,12 +26,17 @@ bool JointScorer::ragged() const
 
 long JointScorer::score(const int *rankOf) const
 {
+    return score(rankOf, model());
+}
+
+long JointScorer::score(const int *rankOf, const QuadgramModel &model) const
+{
     int columnAt[MaxKeyLength];
     for (int column = 0; column < columns(); ++column)
         columnAt[rankOf[column]] = column;
     long sum = 0;
     for (const OrderScorer &scorer : m_scorers)
-        sum += scorer.scoreReadingOrder(columnAt);
+        sum += scorer.scoreReadingOrder(columnAt, model);
     return sum;
 }
 
@@ -39,7 +44,7 @@ double JointScorer::germanZScore(long sum) const
 {
     if (m_scorers.size() == 1)
         return m_scorers.front().germanZScore(sum);
-    return GermanZScore(sum - m_orderPenalty, m_quadgrams);
+    return GermanZScore(sum - m_orderPenalty, m_quadgrams, model());
 }
 
 double JointScorer::consensusZScore(const int *rankOf, long sum, double threshold) const
@@ -63,7 +68,7 @@ double JointScorer::consensusZScore(const int *rankOf, long sum, double threshol
     }
     if (3 * german < 2 * voters || germanQuadgrams == 0)
         return germanZScore(sum);
-    return GermanZScore(germanSum - m_orderPenalty, germanQuadgrams);
+    return GermanZScore(germanSum - m_orderPenalty, germanQuadgrams, model());
 }
 
 double Log10Factorial(int n)

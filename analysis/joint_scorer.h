@@ -19,8 +19,9 @@ class JointScorer
 public:
     // messages: each ciphertext as 0..25, none empty; they must outlive the
     // scorer. Each message is scored on its first scoredRows rows (all when
-    // 0).
-    JointScorer(const std::vector<std::vector<std::uint8_t>> &messages, int columns, int period, int scoredRows = 0);
+    // 0), under the model.
+    JointScorer(const std::vector<std::vector<std::uint8_t>> &messages, int columns, int period, int scoredRows = 0,
+                const QuadgramModel &model = JointQuadgrams);
 
     int columns() const { return m_scorers.front().columns(); }
     int period() const { return m_scorers.front().period(); }
@@ -33,6 +34,9 @@ public:
     const OrderScorer &message(std::size_t index) const { return m_scorers[index]; }
 
     long score(const int *rankOf) const;
+    // The same under another model.
+    long score(const int *rankOf, const QuadgramModel &model) const;
+    const QuadgramModel &model() const { return m_scorers.front().model(); }
     long quadgramCount() const { return m_quadgrams; }
     // The sum's z-score over the quadgrams of all messages.
     double germanZScore(long sum) const;

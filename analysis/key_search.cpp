@@ -24,7 +24,10 @@
 // short ones' place would otherwise hold them (climb.h).
 // Probable words, when given, fix the columns they cover at each place
 // they may stand; climbs start from those seeds first and keep a share of
-// every round (crib_climbs.h). The first order of several messages that
+// every round (crib_climbs.h). Such searches read German letter by letter,
+// each given the three before (german_ngrams.h): their messages are short
+// and their columns few letters tall, where orders that string common
+// quadgrams together read as well as the key. The first order of several messages that
 // reads as German, but not well enough to be sure of, is carried to the
 // key lengths a period around it, where a key length a period off reads
 // almost as the key's (carriedClimbs). The search ends when independent climbs
@@ -51,6 +54,7 @@
 #include "analysis/candidates.h"
 #include "analysis/crib_climbs.h"
 #include "analysis/effort_sharing.h"
+#include "analysis/german_ngrams.h"
 #include "analysis/job_runner.h"
 #include "analysis/order_scorer.h"
 #include "analysis/readings.h"
@@ -110,6 +114,7 @@ public:
         : m_texts(std::move(texts))
         , m_messages(MessageLetters(m_texts))
         , m_options(options)
+        , m_model(options.cribs.empty() ? JointQuadgrams : NextLetters)
         , m_runner(options.threads, options.timeLimitSeconds, std::move(stop))
         , m_findings(FullQuadgrams(m_messages), m_arms)
     {
@@ -140,6 +145,7 @@ private:
     std::vector<std::vector<std::uint8_t>> m_messages;
     int m_letterCount = 0;
     const SearchOptions &m_options;
+    const QuadgramModel &m_model;
     JobRunner m_runner;
     const Halted m_halted = [this] { return m_runner.halted(); };
     KeyLengthArms m_arms;
@@ -172,7 +178,7 @@ SearchResult KeySearch::run()
         tooShort.status = SearchStatus::TooShort;
         return tooShort;
     }
-    m_arms = KeyLengthArms(m_messages, evidence, m_options.cribs.empty() ? FewestRows : FewestRowsAroundWords);
+    m_arms = KeyLengthArms(m_messages, evidence, m_options.cribs.empty() ? FewestRows : FewestRowsAroundWords, m_model);
     m_words = KeyWords(m_options.keywords, m_options.wordListPath, m_runner.stopToken());
     tryWordsAndShortKeys();
     tryProbableWords();
@@ -187,7 +193,7 @@ void KeySearch::tryWordsAndShortKeys()
         const int rows = MatrixShape::Of(WordPrefixLetters, arm.columns).rows;
         const int count = static_cast<int>(m_messages.size());
         m_prefixScorers.try_emplace({arm.period, arm.columns}, m_messages, arm.columns, arm.period,
-                                    (rows + count - 1) / count);
+                                    (rows + count - 1) / count, m_model);
     }
     std::vector<Job> jobs;
     for (std::size_t from = 0; from < m_words.size(); from += WordsPerJob)
@@ -476,7 +482,7 @@ Candidate KeySearch::candidate(const FindingKey &key, const Finding &finding) co
 {
     const JointScorer &scorer = m_arms.at(key.first, static_cast<int>(key.second.size())).scorer;
     Candidate candidate = MakeCandidate(key, finding, scorer, m_texts.front(), m_words);
-    ReadMessages(candidate, m_texts, m_options.cribs);
+    ReadMessages(candidate, m_texts, m_options.cribs, m_model);
     return candidate;
 }
 

@@ -5,8 +5,10 @@
 
 namespace abc::search {
 
-OrderScorer::OrderScorer(const std::vector<std::uint8_t> &letters, int columns, int period, int scoredRows)
+OrderScorer::OrderScorer(const std::vector<std::uint8_t> &letters, int columns, int period, int scoredRows,
+                         const QuadgramModel &model)
     : m_letters(&letters)
+    , m_model(&model)
     , m_shape(MatrixShape::Of(static_cast<int>(letters.size()), columns))
     , m_period(period)
     , m_scoredRows(scoredRows > 0 ? std::min(scoredRows, m_shape.rows) : m_shape.rows)
@@ -23,6 +25,11 @@ long OrderScorer::score(const int *rankOf) const
 
 long OrderScorer::scoreReadingOrder(const int *columnAt) const
 {
+    return scoreReadingOrder(columnAt, *m_model);
+}
+
+long OrderScorer::scoreReadingOrder(const int *columnAt, const QuadgramModel &model) const
+{
     // Where each column's letters start in the ciphertext: the columns are
     // read by rank, long ones (those left of the last row's end) one letter
     // longer.
@@ -33,7 +40,7 @@ long OrderScorer::scoreReadingOrder(const int *columnAt) const
         startOf[column] = start;
         start += m_shape.height(column);
     }
-    return sum<false>(startOf);
+    return sum<false>(startOf, *model.costs);
 }
 
 long OrderScorer::score(const int *rankOf, const int *startOfRank) const
@@ -41,15 +48,15 @@ long OrderScorer::score(const int *rankOf, const int *startOfRank) const
     int startOf[MaxKeyLength];
     for (int column = 0; column < m_shape.columns; ++column)
         startOf[column] = startOfRank[rankOf[column]];
-    return sum<true>(startOf);
+    return sum<true>(startOf, *m_model->costs);
 }
 
 template<bool MayReadPast>
-long OrderScorer::sum(const int *startOf) const
+long OrderScorer::sum(const int *startOf, const QuadgramTable &table) const
 {
     const std::uint8_t *letters = m_letters->data();
     const int last = static_cast<int>(m_letters->size()) - 1;
-    const std::uint8_t *costs = QuadgramCost.data();
+    const std::uint8_t *costs = table.data();
     long sum = 0;
     // The three letters before, each already weighted by its place in the
     // quadgram's index: no step waits on the index of the step before.
@@ -94,7 +101,7 @@ std::vector<double> OrderScorer::columnScores(const int *rankOf, const int *star
         for (int column = 0; column + 3 < width; ++column) {
             const int index = ((row[column] * 26 + row[column + 1]) * 26 + row[column + 2]) * 26 + row[column + 3];
             for (int j = 0; j < 4; ++j) {
-                sums[column + j] -= QuadgramCost[index];
+                sums[column + j] -= (*m_model->costs)[index];
                 ++counts[column + j];
             }
         }
@@ -114,17 +121,17 @@ long OrderScorer::quadgramCount() const
 
 double OrderScorer::germanZScore(long sum) const
 {
-    return GermanZScore(sum, quadgramCount());
+    return GermanZScore(sum, quadgramCount(), *m_model);
 }
 
-double GermanZScore(long sum, long quadgrams)
+double GermanZScore(long sum, long quadgrams, const QuadgramModel &model)
 {
     const double count = std::max(1.0, static_cast<double>(quadgrams));
     const double mean = static_cast<double>(sum) / QuadgramUnit / count;
     // Past a few hundred letters texts differ more by style and subject
     // than by chance, so the deviation stops shrinking with the length.
-    const double standardDeviation = GermanQuadgramSpread100 * std::max(std::sqrt(100.0 / count), 0.75);
-    return (mean - GermanQuadgramMean) / standardDeviation;
+    const double standardDeviation = *model.spread100 * std::max(std::sqrt(100.0 / count), 0.75);
+    return (mean - *model.mean) / standardDeviation;
 }
 
 std::vector<int> InversePermutation(const std::vector<int> &permutation)

@@ -8,7 +8,7 @@ namespace abc::search {
 
 namespace {
 
-MessageReading ReadMessage(const Candidate &candidate, const std::string &cipherText)
+MessageReading ReadMessage(const Candidate &candidate, const std::string &cipherText, const QuadgramModel &model)
 {
     MessageReading reading;
     reading.plainText = DecipherWithOrder(cipherText, candidate.order, candidate.method);
@@ -16,7 +16,7 @@ MessageReading ReadMessage(const Candidate &candidate, const std::string &cipher
     const int columns = static_cast<int>(candidate.order.size());
     if (columns == 0 || letters.size() < 4)
         return reading;
-    const OrderScorer scorer(letters, columns, ShiftPeriod(candidate.method));
+    const OrderScorer scorer(letters, columns, ShiftPeriod(candidate.method), 0, model);
     const std::vector<int> rankOf = InversePermutation(candidate.order);
     reading.germanness = scorer.germanZScore(scorer.score(rankOf.data()));
     reading.readsAsGerman = reading.germanness >= GermanThreshold;
@@ -36,11 +36,11 @@ CribPlace PlaceCrib(const std::string &word, const std::vector<MessageReading> &
 } // namespace
 
 void ReadMessages(Candidate &candidate, const std::vector<std::string> &cipherTexts,
-                  const std::vector<std::string> &cribs)
+                  const std::vector<std::string> &cribs, const QuadgramModel &model)
 {
     candidate.messages.clear();
     for (const std::string &cipherText : cipherTexts)
-        candidate.messages.push_back(ReadMessage(candidate, cipherText));
+        candidate.messages.push_back(ReadMessage(candidate, cipherText, model));
     candidate.cribs.clear();
     for (const std::string &word : cribs)
         candidate.cribs.push_back(PlaceCrib(word, candidate.messages));

@@ -7,7 +7,9 @@
 // Every tenth saying is held out; the rest is cleaned as the workbench cleans
 // a message (umlauts and digits spelled out, everything else dropped) and
 // counted. Files are read in name order, so the output depends on the corpus
-// alone.
+// alone. The next-letter table leaves out another tenth of the sayings and
+// is calibrated on those: a table of four-letter contexts knows the text it
+// was counted from far better than any other.
 
 #include <algorithm>
 #include <array>
@@ -32,6 +34,8 @@ namespace fs = std::filesystem;
 constexpr int Letters = 26;
 constexpr int Quadgrams = Letters * Letters * Letters * Letters;
 constexpr int HeldOutEvery = 10;
+// Of each ten sayings the one that calibrates the next-letter table.
+constexpr int CalibratingSaying = 5;
 
 // Files that are not running German prose: pictures made of characters,
 // English phrase lists, chat logs.
@@ -77,23 +81,30 @@ std::vector<fs::path> CorpusFiles(const fs::path &corpus)
     return files;
 }
 
-// The cleaned sayings counted from; every tenth goes to heldOut instead.
-std::vector<std::string> TrainingSayings(const std::vector<fs::path> &files, std::ostream &heldOut)
-{
+struct Sayings {
     std::vector<std::string> training;
+    std::vector<bool> calibrating; // by training saying
+};
+
+// The cleaned sayings counted from; every tenth goes to heldOut instead.
+Sayings TrainingSayings(const std::vector<fs::path> &files, std::ostream &heldOut)
+{
+    Sayings sayings;
     long sayingNumber = 0;
     for (const fs::path &file : files) {
         for (const std::string &saying : ReadSayings(file)) {
             std::string clean = abc::CleanInputText(abc::Utf8ToWindows1252(saying));
             if (clean.empty())
                 continue;
-            if (++sayingNumber % HeldOutEvery == 0)
+            if (++sayingNumber % HeldOutEvery == 0) {
                 heldOut << clean << '\n';
-            else
-                training.push_back(std::move(clean));
+            } else {
+                sayings.training.push_back(std::move(clean));
+                sayings.calibrating.push_back(sayingNumber % HeldOutEvery == CalibratingSaying);
+            }
         }
     }
-    return training;
+    return sayings;
 }
 
 struct Counts {
@@ -131,6 +142,53 @@ std::vector<std::uint8_t> QuadgramCosts(const Counts &counts)
     return table;
 }
 
+// -log10 P(d | abc) for every quadgram abcd, interpolated with the
+// probabilities given two letters, one and none, each weighted by how often
+// its context was seen against how many letters followed it (Witten-Bell):
+// a context seen seldom, or followed by many letters, trusts the shorter one.
+std::vector<std::uint8_t> NextLetterCosts(const Counts &counts)
+{
+    // Counts of the quadgrams' first three, two and one letters, as the
+    // contexts of the letter after them.
+    std::vector<double> seen3(Quadgrams / Letters), seen2(Quadgrams / Letters / Letters), seen1(Letters);
+    for (int i = 0; i < Quadgrams; ++i) {
+        seen3[i / Letters] += counts.quadgrams[i];
+        seen2[i / Letters / Letters] += counts.quadgrams[i];
+        seen1[i / Letters / Letters / Letters] += counts.quadgrams[i];
+    }
+    // How many different letters followed each context.
+    std::vector<double> followers3(seen3.size()), followers2(seen2.size()), followers1(Letters);
+    for (int i = 0; i < Quadgrams; ++i)
+        followers3[i / Letters] += counts.quadgrams[i] > 0;
+    for (std::size_t i = 0; i < seen3.size(); ++i)
+        followers2[i / Letters] += seen3[i] > 0;
+    for (std::size_t i = 0; i < seen2.size(); ++i)
+        followers1[i / Letters] += seen2[i] > 0;
+    double total = 0;
+    for (const double count : seen1)
+        total += count;
+    const auto blend = [](double probability, double seen, double followers, double continued) {
+        if (seen <= 0)
+            return probability;
+        const double weight = seen / (seen + followers);
+        return weight * continued / seen + (1 - weight) * probability;
+    };
+    std::vector<std::uint8_t> table(Quadgrams);
+    for (int i = 0; i < Quadgrams; ++i) {
+        const int letter = i % Letters;
+        const int one = i / Letters % Letters;
+        const int two = i / Letters % (Letters * Letters);
+        const int three = i / Letters;
+        double probability = (seen1[letter] + 1) / (total + Letters);
+        probability = blend(probability, seen1[one], followers1[one], seen2[one * Letters + letter]);
+        probability = blend(probability, seen2[two], followers2[two], seen3[two * Letters + letter]);
+        probability = blend(probability, seen3[three], followers3[three], counts.quadgrams[i]);
+        const long cost = std::lround(-abc::search::QuadgramUnit * std::log10(probability));
+        table[i] = static_cast<std::uint8_t>(std::clamp(cost, 0L, 255L));
+    }
+    return table;
+}
+
 struct MeanAndDeviation {
     double mean = 0;
     double standardDeviation = 0;
@@ -161,9 +219,34 @@ MeanAndDeviation HundredLetterScores(const std::vector<std::string> &training, c
     return result;
 }
 
-void WriteTableSource(std::ostream &out, std::size_t fileCount, const Counts &counts,
-                      const std::vector<std::uint8_t> &table, const MeanAndDeviation &scores)
+void WriteTable(std::ostream &out, const char *name, const std::vector<std::uint8_t> &table)
 {
+    out << "const std::array<std::uint8_t, " << Quadgrams << "> " << name << " = {";
+    for (int i = 0; i < Quadgrams; ++i)
+        out << (i % Letters == 0 ? "\n    " : "") << static_cast<int>(table[i]) << ',';
+    out << "\n};\n\n";
+}
+
+void WriteCalibration(std::ostream &out, const char *prefix, const MeanAndDeviation &scores)
+{
+    char line[32];
+    std::snprintf(line, sizeof line, "%.6f", scores.mean);
+    out << "const double " << prefix << "Mean = " << line << ";\n";
+    std::snprintf(line, sizeof line, "%.6f", scores.standardDeviation);
+    out << "const double " << prefix << "Spread100 = " << line << ";\n\n";
+}
+
+struct Tables {
+    Counts counts;
+    std::vector<std::uint8_t> quadgrams;
+    MeanAndDeviation quadgramScores;
+    std::vector<std::uint8_t> nextLetters;
+    MeanAndDeviation nextLetterScores;
+};
+
+void WriteTableSource(std::ostream &out, std::size_t fileCount, const Tables &tables)
+{
+    const Counts &counts = tables.counts;
     out << "// Generated by ngram-table-builder from " << fileCount << " files of German fortunes\n"
         << "// (" << static_cast<long>(counts.letterTotal) << " letters; every " << HeldOutEvery
         << "th saying held out). Do not edit.\n"
@@ -172,15 +255,11 @@ void WriteTableSource(std::ostream &out, std::size_t fileCount, const Counts &co
     for (int i = 0; i < Letters; ++i)
         out << (i % 6 == 0 ? "\n    " : " ") << counts.letters[i] / counts.letterTotal << ',';
     out << "\n};\n\n";
-    char line[32];
-    std::snprintf(line, sizeof line, "%.6f", scores.mean);
-    out << "const double GermanQuadgramMean = " << line << ";\n";
-    std::snprintf(line, sizeof line, "%.6f", scores.standardDeviation);
-    out << "const double GermanQuadgramSpread100 = " << line << ";\n\n";
-    out << "const std::array<std::uint8_t, " << Quadgrams << "> QuadgramCost = {";
-    for (int i = 0; i < Quadgrams; ++i)
-        out << (i % Letters == 0 ? "\n    " : "") << static_cast<int>(table[i]) << ',';
-    out << "\n};\n\n} // namespace abc::search\n";
+    WriteCalibration(out, "GermanQuadgram", tables.quadgramScores);
+    WriteTable(out, "QuadgramCost", tables.quadgrams);
+    WriteCalibration(out, "NextLetter", tables.nextLetterScores);
+    WriteTable(out, "NextLetterCost", tables.nextLetters);
+    out << "} // namespace abc::search\n";
 }
 
 } // namespace
@@ -198,18 +277,27 @@ int main(int argc, char *argv[])
         return 1;
     }
     std::ofstream heldOut(argv[3], std::ios::binary);
-    const std::vector<std::string> training = TrainingSayings(files, heldOut);
-    const Counts counts = CountNgrams(training);
-    const std::vector<std::uint8_t> table = QuadgramCosts(counts);
-    const MeanAndDeviation scores = HundredLetterScores(training, table);
+    const Sayings sayings = TrainingSayings(files, heldOut);
+    std::vector<std::string> counted;
+    std::vector<std::string> calibrating;
+    for (std::size_t i = 0; i < sayings.training.size(); ++i)
+        (sayings.calibrating[i] ? calibrating : counted).push_back(sayings.training[i]);
+    Tables tables;
+    tables.counts = CountNgrams(sayings.training);
+    tables.quadgrams = QuadgramCosts(tables.counts);
+    tables.quadgramScores = HundredLetterScores(sayings.training, tables.quadgrams);
+    tables.nextLetters = NextLetterCosts(CountNgrams(counted));
+    tables.nextLetterScores = HundredLetterScores(calibrating, tables.nextLetters);
 
     std::ofstream out(argv[2], std::ios::binary);
-    WriteTableSource(out, files.size(), counts, table, scores);
+    WriteTableSource(out, files.size(), tables);
     if (!out || !heldOut) {
         std::cerr << "ngram-table-builder: cannot write the output\n";
         return 1;
     }
-    std::cout << "German n-grams: " << static_cast<long>(counts.letterTotal) << " letters counted, mean " << scores.mean
-              << " +- " << scores.standardDeviation << " per quadgram in 100 letters\n";
+    std::cout << "German n-grams: " << static_cast<long>(tables.counts.letterTotal) << " letters counted, mean "
+              << tables.quadgramScores.mean << " +- " << tables.quadgramScores.standardDeviation
+              << " per quadgram in 100 letters, " << tables.nextLetterScores.mean << " +- "
+              << tables.nextLetterScores.standardDeviation << " per next letter\n";
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -16,6 +17,7 @@
 #include "analysis/column_joins.h"
 #include "analysis/crib_seeds.h"
 #include "analysis/effort_sharing.h"
+#include "analysis/german_ngrams.h"
 #include "analysis/joint_scorer.h"
 #include "analysis/key_search.h"
 #include "analysis/long_columns.h"
@@ -118,6 +120,32 @@ TEST(LongColumns, TheJoinsOfTallColumnsTellWhichAreLong)
         told += std::find(guesses.begin(), guesses.end(), starts) != guesses.end();
     }
     EXPECT_GE(told, Messages / 2);
+}
+
+// A next-letter table whose smoothing lost or invented probability would
+// rank orders by how often their contexts were seen; calibrated on the
+// text it was counted from, it would call every held-out message unlike
+// German.
+TEST(GermanModels, NextLettersAreProbabilitiesAndHeldOutGermanReadsAsGerman)
+{
+    for (int context = 0; context < 26 * 26 * 26; ++context) {
+        double total = 0;
+        for (int letter = 0; letter < 26; ++letter)
+            total += std::pow(10.0, -NextLetterCost[context * 26 + letter] / static_cast<double>(QuadgramUnit));
+        ASSERT_NEAR(total, 1.0, 0.05) << context;
+    }
+    std::mt19937 random(3);
+    for (const QuadgramModel *model : {&JointQuadgrams, &NextLetters}) {
+        // One column: the shift alone.
+        const std::vector<std::uint8_t> german =
+            LetterCodes(EncipherText(HeldOutGerman(2000, 500), "A", CipherMethod::ABC));
+        const std::vector<std::uint8_t> noise = LetterCodes(RandomLetters(random, 2000));
+        std::vector<int> identity(1);
+        const OrderScorer reading(german, 1, 3, 0, *model);
+        const OrderScorer unreadable(noise, 1, 3, 0, *model);
+        EXPECT_NEAR(reading.germanZScore(reading.score(identity.data())), 0.0, 2.0);
+        EXPECT_LT(unreadable.germanZScore(unreadable.score(identity.data())), -10.0);
+    }
 }
 
 TEST(MethodDetection, TellsTheShiftFromTheLetterCountsOfLongTexts)
