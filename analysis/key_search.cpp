@@ -84,8 +84,9 @@ constexpr int PolishingKicks = 48;
 // The climbs from the probable words' best seeds before any other.
 constexpr std::size_t CribClimbs = 48;
 // A probable word fixes enough of the order to go a little below the
-// fewest rows a key is otherwise given.
-constexpr double FewestRowsAroundWords = 2.75;
+// fewest rows a key is otherwise given: read letter by letter, the word's
+// seed of a 38-column key over 101 letters grows into the key itself.
+constexpr double FewestRowsAroundWords = 2.5;
 
 std::uint64_t Mix(std::uint64_t value)
 {
