@@ -39,7 +39,8 @@ struct QuadgramModel {
     const QuadgramTable *costs;
     const double *mean;
     const double *spread100;
-    // What a quadgram of random letters costs.
+    // What a quadgram of random letters costs: log10 26^4 and log10 26 in
+    // steps of 1/QuadgramUnit.
     long randomCost;
 };
 
