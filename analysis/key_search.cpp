@@ -30,8 +30,8 @@
 // quadgrams together read as well as the key. The first order of several
 // messages that reads as German, but not well enough to be sure of, is
 // carried to the key lengths a period around it, where a key length a
-// period off reads almost as the key's (carriedClimbs). The search ends when independent climbs
-// agree on an order that reads as German (several messages: one climb
+// period off reads almost as the key's (carriedClimbs). The search ends
+// when independent climbs agree on an order that reads as German (several messages: one climb
 // does when the tallest has three rows and the order reads at z -2 or
 // better, -1.5 where most have fewer rows, their z-score being taken over
 // them all; with probable words:
