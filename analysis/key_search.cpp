@@ -22,23 +22,22 @@
 // (shared_starts.h), and over messages of mostly two rows the climbs end
 // by trading blocks in the reading order, where a long column read in two
 // short ones' place would otherwise hold them (climb.h).
-// Probable words, when given, fix the columns they cover at each place
-// they may stand; climbs start from those seeds first and keep a share of
-// every round (crib_climbs.h). Such searches read German letter by letter,
-// each given the three before (german_ngrams.h): their messages are short
-// and their columns few letters tall, where orders that string common
-// quadgrams together read as well as the key. The first order of several
-// messages that reads as German, but not well enough to be sure of, is
-// carried to the key lengths a period around it, where a key length a
-// period off reads almost as the key's (carriedClimbs). The search ends
-// when independent climbs agree on an order that reads as German (several messages: one climb
-// does when the tallest has three rows and the order reads at z -2 or
-// better, -1.5 where most have fewer rows, their z-score being taken over
-// them all; with probable words:
-// the best order holds them and many climbs since have not beaten it),
-// when the time is up, or when it is stopped. Before it ends on an order of
-// several messages that one climb reached, that order is kicked as its
-// walk would have gone on (polishingClimbs).
+// Probable words, when given, fix the columns they cover at each place they
+// may stand; climbs start from those seeds first and keep a share of every
+// round (crib_climbs.h). Such searches read German letter by letter, each
+// given the three before (german_ngrams.h): their messages are short and
+// their columns few letters tall, where orders that string common quadgrams
+// together read as well as the key. The first order of several messages that
+// reads as German, but not well enough to be sure of, is carried to the key
+// lengths a period around it, where a key length a period off reads almost
+// as the key's (carriedClimbs). The search ends when independent climbs
+// agree on an order that reads as German (several messages: one climb does
+// when the tallest has three rows and the order reads at z -2 or better,
+// -1.5 where most have fewer rows, their z-score being taken over them all;
+// with probable words: the best order holds them and many climbs since have
+// not beaten it), when the time is up, or when it is stopped. Before it ends
+// on an order of several messages that one climb reached, that order is
+// kicked as its walk would have gone on (polishingClimbs).
 
 #include "analysis/key_search.h"
 
