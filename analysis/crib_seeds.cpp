@@ -1,10 +1,12 @@
 #include "analysis/crib_seeds.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
 #include "analysis/german_ngrams.h"
+#include "engine/column_key.h"
 #include "engine/matrix_shape.h"
 
 namespace abc::search {
@@ -15,8 +17,9 @@ namespace {
 // before any quadgram is complete, and after.
 constexpr std::size_t OpeningWidth = 4096;
 // The rows around the word can rank the right placement low even at its
-// own place (an 11-letter word over four rows lost it with 64 kept).
-constexpr std::size_t BeamWidth = 256;
+// own place (an 11-letter word over four rows lost it with 64 kept; of 200
+// words over three or four rows, 256 lost four that 512 keeps).
+constexpr std::size_t BeamWidth = 512;
 // Seeds one place gives at most: a place whose rows read well by chance
 // would otherwise fill those kept with variations of one placement.
 constexpr std::size_t SeedsPerPlace = 64;
@@ -111,6 +114,7 @@ private:
     int columnOf(int at, int index) const { return (at + index) % m_shape.columns; }
     std::vector<int> candidateStarts(const std::string &word, int at, int index) const;
     bool fits(const std::vector<int> &starts, int at, int start) const;
+    bool leavesRoom(const std::vector<int> &starts, int at) const;
     long gain(const std::vector<int> &starts, int at, bool wordRow = false) const;
     bool assignRanks(const std::vector<int> &starts, int at, CribSeed &seed) const;
 
@@ -171,6 +175,32 @@ bool Placer::fits(const std::vector<int> &starts, int at, int start) const
             return false;
     }
     return true;
+}
+
+// Whether the gaps between the stretches placed can still be filled by the
+// columns left. Placements that read well but cannot be completed would
+// otherwise fill the beam: a twelve-letter word gave no seed at all.
+bool Placer::leavesRoom(const std::vector<int> &starts, int at) const
+{
+    const int placed = static_cast<int>(starts.size());
+    std::array<std::pair<int, int>, MaxKeyLength> stretches;
+    for (int index = 0; index < placed; ++index)
+        stretches[index] = {starts[index], starts[index] + m_shape.height(columnOf(at, index))};
+    std::sort(stretches.begin(), stretches.begin() + placed);
+    int fewest = 0;
+    int most = 0;
+    int end = 0;
+    for (int index = 0; index <= placed; ++index) {
+        const int gap = (index < placed ? stretches[index].first : length()) - end;
+        if (FewestColumns(gap, m_shape.rows) > MostColumns(gap, m_shape.rows))
+            return false;
+        fewest += FewestColumns(gap, m_shape.rows);
+        most += MostColumns(gap, m_shape.rows);
+        if (index < placed)
+            end = stretches[index].second;
+    }
+    const int left = m_shape.columns - placed;
+    return fewest <= left && left <= most;
 }
 
 // What the last letter index placed adds: the quadgrams it ends in the rows
@@ -244,6 +274,10 @@ void Placer::place(const std::string &word, int at, std::vector<CribSeed> &seeds
                 if (!fits(partial.starts, at, start))
                     continue;
                 partial.starts.push_back(start);
+                if (!leavesRoom(partial.starts, at)) {
+                    partial.starts.pop_back();
+                    continue;
+                }
                 extensions.push_back({from, start, partial.evidence + gain(partial.starts, at)});
                 partial.starts.pop_back();
             }

@@ -26,6 +26,7 @@
 #include "analysis/shared_starts.h"
 #include "engine/builtin_keywords.h"
 #include "engine/cipher.h"
+#include "engine/matrix_shape.h"
 
 namespace {
 
@@ -630,6 +631,30 @@ TEST(CribSeeds, EverySeedGrowsIntoAWholeOrderKeepingOneChoiceOrMany)
             }
         }
     }
+}
+
+// Twelve letters over four rows: placements that read well but leave gaps
+// no columns fill once crowded out every placement of the word here.
+TEST(CribSeeds, AWordOfTwelveLettersKeepsTheKeysPlacement)
+{
+    const std::string plain = HeldOutGerman(137, 127392);
+    const std::string key = "PLPNRFASQQUXXGLNLEDWJAJEKEFJDAAOYQV";
+    const int columns = static_cast<int>(key.size());
+    const std::vector<std::vector<std::uint8_t>> messages{LetterCodes(EncipherText(plain, key, CipherMethod::ABCD))};
+    const int at = 2;
+    const std::vector<int> rankOf = InversePermutation(KeyColumnOrder(key));
+    const MatrixShape shape = MatrixShape::Of(static_cast<int>(plain.size()), columns);
+    std::vector<int> keyStarts;
+    for (int index = 0; index < 12; ++index) {
+        int start = 0;
+        for (int column = 0; column < columns; ++column)
+            start += rankOf[column] < rankOf[(at + index) % columns] ? shape.height(column) : 0;
+        keyStarts.push_back(start);
+    }
+    const std::vector<CribSeed> seeds =
+        FindCribSeeds(messages, {plain.substr(at, 12)}, columns, 4, 1024, [] { return false; });
+    EXPECT_TRUE(std::any_of(seeds.begin(), seeds.end(),
+                            [&](const CribSeed &seed) { return seed.at == at && seed.starts == keyStarts; }));
 }
 
 // The key of these messages reads as German only at z -2.5 to -2.9 over
