@@ -11,8 +11,10 @@ if [[ -z ${ATSPI_CHECK_INSIDE:-} ]]; then
     [[ $# -ge 1 && -x $1 ]] || { echo "usage: bash $0 PROGRAM [PYTHON]" >&2; exit 2; }
     export ATSPI_CHECK_INSIDE=1
     # xvfb-run -a: a free display; the server gets its own screen size so that
-    # the whole window fits.
-    exec timeout -k 5 60 xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp" \
+    # the whole window fits. -noreset: the bus launcher connects to the display
+    # and leaves again, and a server that resets when its last client leaves
+    # refuses the program if it connects in that moment.
+    exec timeout -k 5 60 xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp -noreset" \
         dbus-run-session -- bash "$0" "$@"
 fi
 
