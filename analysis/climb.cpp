@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace abc::search {
 
@@ -281,6 +282,45 @@ void Kick(std::vector<int> &rankOf, std::mt19937_64 &random, int moves, int peri
         const int firstTo = from % period;
         const int to = firstTo + period * Below(random, (n - length - firstTo) / period + 1);
         MoveBlock(rankOf, from, length, to);
+    }
+}
+
+std::optional<long> ClimbByPairsOfSwaps(std::vector<int> &rankOf, const OrderScore &score,
+                                        const std::function<bool()> &halted)
+{
+    const int n = static_cast<int>(rankOf.size());
+    long current = score(rankOf.data());
+    for (;;) {
+        if (halted())
+            return std::nullopt;
+        long best = current;
+        std::vector<int> bestOrder;
+        std::vector<int> trial = rankOf;
+        const auto tryTrial = [&] {
+            if (const long sum = score(trial.data()); sum > best) {
+                best = sum;
+                bestOrder = trial;
+            }
+        };
+        for (int a = 0; a < n; ++a) {
+            for (int b = a + 1; b < n; ++b) {
+                std::swap(trial[a], trial[b]);
+                tryTrial();
+                // Each pair once: the second swap comes after the first.
+                for (int c = a; c < n; ++c) {
+                    for (int d = c == a ? b + 1 : c + 1; d < n; ++d) {
+                        std::swap(trial[c], trial[d]);
+                        tryTrial();
+                        std::swap(trial[c], trial[d]);
+                    }
+                }
+                std::swap(trial[a], trial[b]);
+            }
+        }
+        if (bestOrder.empty())
+            return current;
+        rankOf = std::move(bestOrder);
+        current = best;
     }
 }
 

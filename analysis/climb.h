@@ -26,6 +26,14 @@ std::optional<long> Climb(std::vector<int> &rankOf, std::mt19937_64 &random, con
 bool ClimbByRandomMoves(std::vector<int> &rankOf, std::mt19937_64 &random, const OrderScore &score, long &evaluations,
                         const std::function<bool()> &halted, double patienceShare);
 
+// Tries every swap of two columns' ranks and every pair of such swaps,
+// taking the best, until none improves the order: over a few rows a climb
+// can end two swaps from an order that reads better, each swap alone
+// reading worse. A pass over 40 columns is some 300,000 scorings. Returns
+// the final score, or nothing when halted.
+std::optional<long> ClimbByPairsOfSwaps(std::vector<int> &rankOf, const OrderScore &score,
+                                        const std::function<bool()> &halted);
+
 // A few random block moves of up to a third of the columns each: enough to
 // leave the hill a climb ended on, too few to lose all it got right.
 // Blocks of whole periods move by whole periods, so that every column keeps

@@ -37,7 +37,9 @@
 // with probable words: the best order holds them and many climbs since have
 // not beaten it), when the time is up, or when it is stopped. Before it ends
 // on an order of several messages that one climb reached, that order is
-// kicked as its walk would have gone on (polishingClimbs).
+// kicked as its walk would have gone on (polishingClimbs). With probable
+// words, a best order of a few rows is then mended by pairs of swaps
+// (mendBestBySwaps).
 
 #include "analysis/key_search.h"
 
@@ -47,10 +49,12 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "analysis/arm_jobs.h"
 #include "analysis/candidates.h"
+#include "analysis/climb.h"
 #include "analysis/crib_climbs.h"
 #include "analysis/effort_sharing.h"
 #include "analysis/german_ngrams.h"
@@ -80,6 +84,10 @@ constexpr double CarriedShortFrom = -6.0;
 // The kicks an order of several messages gets before the search ends on
 // it (polishingClimbs): 16 left one of three wrong orders, 48 all three.
 constexpr int PolishingKicks = 48;
+// Only orders of at most this many rows in all are mended by pairs of
+// swaps (mendBestBySwaps): over so few the climbs fall short, and a pass
+// over 45 columns stays within a few tenths of a second.
+constexpr int MendedRows = 4;
 // The climbs from the probable words' best seeds before any other.
 constexpr std::size_t CribClimbs = 48;
 // A probable word fixes enough of the order to go a little below the
@@ -126,6 +134,7 @@ private:
     void tryWordsAndShortKeys();
     void tryProbableWords();
     void climbInRounds();
+    void mendBestBySwaps();
     std::vector<Job> climbsOfRound(int round);
     std::vector<Job> carriedClimbs();
     std::vector<Job> polishingClimbs();
@@ -183,6 +192,7 @@ SearchResult KeySearch::run()
     tryWordsAndShortKeys();
     tryProbableWords();
     climbInRounds();
+    mendBestBySwaps();
     return result(evidence);
 }
 
@@ -267,6 +277,27 @@ void KeySearch::climbInRounds()
         if (!jobs.empty())
             runJobs(jobs);
     }
+}
+
+// A search with probable words mostly ends on its time limit or on an
+// order that climbs around the word have not beaten, and over three or
+// four rows those climbs can stop two swaps short of the key (39 columns
+// over 141 letters, 91 % right). The pairs of swaps come after the time
+// limit; only a stop from outside cuts them short.
+void KeySearch::mendBestBySwaps()
+{
+    if (m_options.cribs.empty() || !m_findings.best() || m_findings.best()->second.certain)
+        return;
+    const auto [period, found] = m_findings.best()->first;
+    const JointScorer &scorer = m_arms.at(period, static_cast<int>(found.size())).scorer;
+    if (scorer.totalRows() > MendedRows)
+        return;
+    std::vector<int> rankOf = found;
+    const std::optional<long> sum = ClimbByPairsOfSwaps(
+        rankOf, [&scorer](const int *order) { return scorer.score(order); },
+        [this] { return m_runner.cancelled(); });
+    if (sum && rankOf != found)
+        m_findings.add({period, rankOf}, Finding{*sum, Log10Factorial(scorer.columns()), 1, false});
 }
 
 std::vector<Job> KeySearch::climbsOfRound(int round)

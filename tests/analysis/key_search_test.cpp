@@ -282,6 +282,27 @@ TEST(Walks, ALongColumnReadInTheTwoShortOnesPlaceIsMendedInTheReadingOrder)
     }
 }
 
+// Three columns' ranks turned one place round: every single swap reads
+// worse, the pair of swaps that turns them back reads best.
+TEST(Walks, PairsOfSwapsMendWhatNoSingleSwapDoes)
+{
+    std::vector<int> key(12);
+    std::iota(key.begin(), key.end(), 0);
+    std::vector<int> turned = key;
+    turned[2] = key[5];
+    turned[5] = key[9];
+    turned[9] = key[2];
+    const OrderScore score = [&](const int *order) {
+        if (std::equal(key.begin(), key.end(), order))
+            return 10L;
+        return std::equal(turned.begin(), turned.end(), order) ? 0L : -1L;
+    };
+    std::vector<int> rankOf = turned;
+    EXPECT_EQ(ClimbByPairsOfSwaps(rankOf, score, [] { return false; }), 10);
+    EXPECT_EQ(rankOf, key);
+    EXPECT_EQ(ClimbByPairsOfSwaps(rankOf, score, [] { return true; }), std::nullopt);
+}
+
 // Eight messages of two rows under 36 columns, read under 39 with every
 // column three places on from the key's and its first three columns split
 // in two: the text reads in the right sequence but for three letters, as
