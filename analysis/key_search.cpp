@@ -294,8 +294,7 @@ void KeySearch::mendBestBySwaps()
         return;
     std::vector<int> rankOf = found;
     const std::optional<long> sum = ClimbByPairsOfSwaps(
-        rankOf, [&scorer](const int *order) { return scorer.score(order); },
-        [this] { return m_runner.cancelled(); });
+        rankOf, [&scorer](const int *order) { return scorer.score(order); }, [this] { return m_runner.cancelled(); });
     if (sum && rankOf != found)
         m_findings.add({period, rankOf}, Finding{*sum, Log10Factorial(scorer.columns()), 1, false});
 }
