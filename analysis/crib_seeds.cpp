@@ -1,12 +1,10 @@
 #include "analysis/crib_seeds.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 
 #include "analysis/german_ngrams.h"
-#include "engine/column_key.h"
 #include "engine/matrix_shape.h"
 
 namespace abc::search {
@@ -24,11 +22,6 @@ constexpr std::size_t BeamWidth = 512;
 // would otherwise fill those kept with variations of one placement.
 constexpr std::size_t SeedsPerPlace = 64;
 
-struct Partial {
-    std::vector<int> starts; // by the word's letter index
-    long evidence = 0;
-};
-
 // A stretch of the ciphertext this many letters long holds between so
 // many columns of rows or rows - 1 letters.
 int FewestColumns(int letters, int rows)
@@ -41,60 +34,83 @@ int MostColumns(int letters, int rows)
     return letters / (rows - 1);
 }
 
+// How many columns of rows or rows - 1 letters a stretch of the
+// ciphertext holds, at fewest and at most, for every length up to the
+// message's: the seeds ask in their hottest loops, where dividing would
+// dominate.
+struct ColumnCounts {
+    ColumnCounts(int length, int rows)
+    {
+        for (int letters = 0; letters <= length; ++letters) {
+            fewest.push_back(FewestColumns(letters, rows));
+            most.push_back(MostColumns(letters, rows));
+        }
+    }
+    // A stretch no whole number of columns fills has fewest > most.
+    std::vector<int> fewest;
+    std::vector<int> most;
+};
+
 // The stretches of the ciphertext that no column placed holds. Those left
 // take exactly the columns left when their count lies between the sums of
 // the fewest and the most columns of every stretch.
 class FreeStretches
 {
 public:
-    FreeStretches(const std::vector<char> &taken, int rows)
-        : m_rows(rows)
-        , m_begin(taken.size())
-        , m_end(taken.size())
+    explicit FreeStretches(const ColumnCounts &counts)
+        : m_fewest(counts.fewest.data())
+        , m_most(counts.most.data())
     {
-        const int length = static_cast<int>(taken.size());
-        for (int begin = 0; begin < length;) {
-            if (taken[begin]) {
-                ++begin;
-                continue;
+    }
+
+    // The columns placed over [first, second), by first.
+    void reset(const std::pair<int, int> *placed, int count, int length)
+    {
+        m_stretches.clear();
+        m_fewestInAll = 0;
+        m_mostInAll = 0;
+        int begin = 0;
+        for (int column = 0; column <= count; ++column) {
+            const int end = column < count ? placed[column].first : length;
+            if (begin < end) {
+                m_stretches.emplace_back(begin, end);
+                m_fewestInAll += m_fewest[end - begin];
+                m_mostInAll += m_most[end - begin];
             }
-            int end = begin;
-            while (end < length && !taken[end])
-                ++end;
-            std::fill(m_begin.begin() + begin, m_begin.begin() + end, begin);
-            std::fill(m_end.begin() + begin, m_end.begin() + end, end);
-            m_fewest += fewest(end - begin);
-            m_most += most(end - begin);
-            begin = end;
+            if (column < count)
+                begin = placed[column].second;
         }
     }
 
-    // Whether a column over [start, start + height) lies in one stretch and
-    // leaves room for exactly the columns left after it.
-    bool leavesRoom(int start, int height, int left) const
+    // Calls take(start), starts rising, for every column over [start, start
+    // + height) that lies in one stretch and leaves room for exactly the
+    // columns left after it.
+    template<typename Take>
+    void forEachStart(int height, int left, Take take) const
     {
-        const int end = start + height;
-        if (m_end[start] < end) // a letter taken, or the stretch too short
-            return false;
-        const int before = start - m_begin[start];
-        const int after = m_end[start] - end;
-        if (fewest(before) > most(before) || fewest(after) > most(after))
-            return false;
-        const int whole = m_end[start] - m_begin[start];
-        const int lowest = m_fewest - fewest(whole) + fewest(before) + fewest(after);
-        const int highest = m_most - most(whole) + most(before) + most(after);
-        return lowest <= left && left <= highest;
+        for (const auto &[begin, end] : m_stretches) {
+            const int whole = end - begin;
+            const int lowestBesides = m_fewestInAll - m_fewest[whole];
+            const int highestBesides = m_mostInAll - m_most[whole];
+            for (int start = begin; start + height <= end; ++start) {
+                const int before = start - begin;
+                const int after = end - start - height;
+                if (m_fewest[before] > m_most[before] || m_fewest[after] > m_most[after])
+                    continue;
+                const int lowest = lowestBesides + m_fewest[before] + m_fewest[after];
+                const int highest = highestBesides + m_most[before] + m_most[after];
+                if (lowest <= left && left <= highest)
+                    take(start);
+            }
+        }
     }
 
 private:
-    int fewest(int letters) const { return FewestColumns(letters, m_rows); }
-    int most(int letters) const { return MostColumns(letters, m_rows); }
-
-    int m_rows;
-    std::vector<int> m_begin; // of the stretch each free letter lies in
-    std::vector<int> m_end;
-    int m_fewest = 0;
-    int m_most = 0;
+    const int *m_fewest;
+    const int *m_most;
+    std::vector<std::pair<int, int>> m_stretches;
+    int m_fewestInAll = 0;
+    int m_mostInAll = 0;
 };
 
 // One message under one key length and period, the word tried at one place
@@ -111,17 +127,30 @@ public:
     std::vector<int> complete(const CribSeed &seed, std::size_t width) const;
 
 private:
+    // One row of the quadgrams that a column put at a letter index ends:
+    // the three letters before it as a table offset, and the new column's
+    // letters unshifted as that row needs them, offset by its row.
+    struct QuadgramRow {
+        int offset;
+        const std::uint8_t *letters;
+    };
+
     int columnOf(int at, int index) const { return (at + index) % m_shape.columns; }
+    std::vector<int> heightsFrom(int at, int count) const;
     std::vector<int> candidateStarts(const std::string &word, int at, int index) const;
-    bool fits(const std::vector<int> &starts, int at, int start) const;
-    bool leavesRoom(const std::vector<int> &starts, int at) const;
-    long gain(const std::vector<int> &starts, int at, bool wordRow = false) const;
+    static bool fits(const int *starts, const int *heights, int placed, int start);
+    bool leavesRoom(const std::vector<std::pair<int, int>> &placed, std::pair<int, int> added) const;
+    void quadgramRows(const int *starts, int index, int at, bool wordRow, std::vector<QuadgramRow> &rows) const;
+    long gain(const std::vector<QuadgramRow> &rows, int start) const;
     bool assignRanks(const std::vector<int> &starts, int at, CribSeed &seed) const;
 
     const std::vector<std::uint8_t> &m_letters;
     const QuadgramModel &m_model;
     MatrixShape m_shape;
     int m_period;
+    ColumnCounts m_counts;
+    // The ciphertext's letters shifted back by 0, 1, ... period - 1.
+    std::vector<std::vector<std::uint8_t>> m_unshifted;
     // Whether a column's stretch can start there: the k-th column read starts
     // at k * (rows - 1) + m, m long columns read before it.
     std::vector<char> m_possibleStart;
@@ -132,8 +161,14 @@ Placer::Placer(const std::vector<std::uint8_t> &letters, int columns, int period
     , m_model(model)
     , m_shape(MatrixShape::Of(static_cast<int>(letters.size()), columns))
     , m_period(period)
+    , m_counts(static_cast<int>(letters.size()), std::max(m_shape.rows, 2))
     , m_possibleStart(letters.size(), 0)
 {
+    for (int shift = 0; shift < period; ++shift) {
+        std::vector<std::uint8_t> &unshifted = m_unshifted.emplace_back();
+        for (const std::uint8_t letter : letters)
+            unshifted.push_back(static_cast<std::uint8_t>((letter + 26 - shift) % 26));
+    }
     const int shortColumns = m_shape.columns - m_shape.longColumns;
     for (int rank = 0; rank < m_shape.columns; ++rank) {
         for (int before = std::max(0, rank - shortColumns); before <= std::min(rank, m_shape.longColumns); ++before) {
@@ -142,6 +177,15 @@ Placer::Placer(const std::vector<std::uint8_t> &letters, int columns, int period
                 m_possibleStart[start] = 1;
         }
     }
+}
+
+// The heights of the columns under the word's letter indices from 0.
+std::vector<int> Placer::heightsFrom(int at, int count) const
+{
+    std::vector<int> heights(count);
+    for (int index = 0; index < count; ++index)
+        heights[index] = m_shape.height(columnOf(at, index));
+    return heights;
 }
 
 // The starts at which the column under the word's letter index holds the
@@ -165,87 +209,106 @@ std::vector<int> Placer::candidateStarts(const std::string &word, int at, int in
 }
 
 // Whether a stretch for the next letter index keeps clear of those placed.
-bool Placer::fits(const std::vector<int> &starts, int at, int start) const
+bool Placer::fits(const int *starts, const int *heights, int placed, int start)
 {
-    const int index = static_cast<int>(starts.size());
-    const int end = start + m_shape.height(columnOf(at, index));
-    for (int placed = 0; placed < index; ++placed) {
-        const int placedEnd = starts[placed] + m_shape.height(columnOf(at, placed));
-        if (start < placedEnd && starts[placed] < end)
+    const int end = start + heights[placed];
+    for (int index = 0; index < placed; ++index) {
+        if (start < starts[index] + heights[index] && starts[index] < end)
             return false;
     }
     return true;
 }
 
-// Whether the gaps between the stretches placed can still be filled by the
-// columns left. Placements that read well but cannot be completed would
-// otherwise fill the beam: a twelve-letter word gave no seed at all.
-bool Placer::leavesRoom(const std::vector<int> &starts, int at) const
+// Whether the gaps between the stretches placed (sorted by start) and one
+// more can still be filled by the columns left. Placements that read well
+// but cannot be completed would otherwise fill the beam: a twelve-letter
+// word gave no seed at all.
+bool Placer::leavesRoom(const std::vector<std::pair<int, int>> &placed, std::pair<int, int> added) const
 {
-    const int placed = static_cast<int>(starts.size());
-    std::array<std::pair<int, int>, MaxKeyLength> stretches;
-    for (int index = 0; index < placed; ++index)
-        stretches[index] = {starts[index], starts[index] + m_shape.height(columnOf(at, index))};
-    std::sort(stretches.begin(), stretches.begin() + placed);
     int fewest = 0;
     int most = 0;
     int end = 0;
-    for (int index = 0; index <= placed; ++index) {
-        const int gap = (index < placed ? stretches[index].first : length()) - end;
-        if (FewestColumns(gap, m_shape.rows) > MostColumns(gap, m_shape.rows))
+    const auto fill = [&](int next) {
+        const int gap = next - end;
+        fewest += m_counts.fewest[gap];
+        most += m_counts.most[gap];
+        return m_counts.fewest[gap] <= m_counts.most[gap];
+    };
+    bool addedYet = false;
+    for (const auto &[start, stretchEnd] : placed) {
+        if (!addedYet && added.first < start) {
+            if (!fill(added.first))
+                return false;
+            end = added.second;
+            addedYet = true;
+        }
+        if (!fill(start))
             return false;
-        fewest += FewestColumns(gap, m_shape.rows);
-        most += MostColumns(gap, m_shape.rows);
-        if (index < placed)
-            end = stretches[index].second;
+        end = stretchEnd;
     }
-    const int left = m_shape.columns - placed;
+    if (!addedYet) {
+        if (!fill(added.first))
+            return false;
+        end = added.second;
+    }
+    if (!fill(length()))
+        return false;
+    const int left = m_shape.columns - static_cast<int>(placed.size()) - 1;
     return fewest <= left && left <= most;
 }
 
-// What the last letter index placed adds: the quadgrams it ends in the rows
-// above and below the word, German against random.
-long Placer::gain(const std::vector<int> &starts, int at, bool wordRow) const
+// The rows above and below the word (and the word's own when wordRow) in
+// which a column put at this letter index ends a whole quadgram, the three
+// columns before it placed.
+void Placer::quadgramRows(const int *starts, int index, int at, bool wordRow, std::vector<QuadgramRow> &rows) const
 {
-    const int last = static_cast<int>(starts.size()) - 1;
-    if (last < 3)
-        return 0;
+    rows.clear();
+    if (index < 3)
+        return;
     const int n = m_shape.columns;
     // The quadgram's first letter in the word's row, and the first row away
     // from it that holds all four letters.
-    const int first = at + last - 3;
-    const int lowest = std::max(-m_shape.rows, -(first / n));
-    // Row and shift of each letter, stepped a row at a time: the hottest
-    // loop of the seeds, which divisions would dominate.
-    const std::uint8_t *column[4];
-    int row[4];
+    const int first = at + index - 3;
+    const int firstRow = first / n;
+    const int lowest = std::max(-m_shape.rows, -firstRow);
+    // Where each letter lies (the three placed ones in the ciphertext, the
+    // new one in its stretch) and its shift, stepped a row at a time.
+    int letter[4];
     int shift[4];
+    int shiftAt = (first + lowest * n) % m_period;
     for (int step = 0; step < 4; ++step) {
-        const int position = first + step + lowest * n;
-        column[step] = m_letters.data() + starts[last - 3 + step];
-        row[step] = position / n;
-        shift[step] = position % m_period;
+        const int row = firstRow + lowest + (first - firstRow * n + step >= n ? 1 : 0);
+        letter[step] = row + (step < 3 ? starts[index - 3 + step] : 0);
+        shift[step] = shiftAt;
+        if (++shiftAt == m_period)
+            shiftAt = 0;
     }
     const int shiftPerRow = n % m_period;
-    const std::uint8_t *costs = m_model.costs->data();
-    long sum = 0;
     // Growing a seed goes on past the message's end in the word's row.
     for (int rowsAway = lowest; rowsAway <= m_shape.rows && first + rowsAway * n + 3 < length(); ++rowsAway) {
         if (rowsAway != 0 || wordRow) {
-            int index = 0;
-            for (int step = 0; step < 4; ++step) {
-                const int letter = column[step][row[step]] - shift[step];
-                index = index * 26 + (letter < 0 ? letter + 26 : letter);
-            }
-            sum += m_model.randomCost - costs[index];
+            int offset = 0;
+            for (int step = 0; step < 3; ++step)
+                offset = offset * 26 + m_unshifted[shift[step]][letter[step]];
+            rows.push_back({offset * 26, m_unshifted[shift[3]].data() + letter[3]});
         }
         for (int step = 0; step < 4; ++step) {
-            ++row[step];
+            ++letter[step];
             shift[step] += shiftPerRow;
             if (shift[step] >= m_period)
                 shift[step] -= m_period;
         }
     }
+}
+
+// What a column over the stretch from start adds in those rows: German
+// against random.
+long Placer::gain(const std::vector<QuadgramRow> &rows, int start) const
+{
+    const std::uint8_t *costs = m_model.costs->data();
+    long sum = m_model.randomCost * static_cast<long>(rows.size());
+    for (const QuadgramRow &row : rows)
+        sum -= costs[row.offset + row.letters[start]];
     return sum;
 }
 
@@ -258,46 +321,60 @@ void Placer::place(const std::string &word, int at, std::vector<CribSeed> &seeds
         if (candidates.back().empty())
             return;
     }
-    // Each step scores every extension in place and copies only those kept.
+    const std::vector<int> heights = heightsFrom(at, span);
+    // Each step scores every extension in place and copies only those kept;
+    // the beam's placements lie side by side, span starts each.
     struct Extension {
         std::size_t from;
         int start;
         long evidence;
     };
-    std::vector<Partial> beam(1);
+    std::vector<int> beam(span);
+    std::vector<long> evidence(1, 0);
+    std::vector<int> next;
+    std::vector<long> nextEvidence;
     std::vector<Extension> extensions;
-    for (int index = 0; index < span && !beam.empty(); ++index) {
+    std::vector<QuadgramRow> rows;
+    std::vector<std::pair<int, int>> stretches;
+    for (int index = 0; index < span && !evidence.empty(); ++index) {
         extensions.clear();
-        for (std::size_t from = 0; from < beam.size(); ++from) {
-            Partial &partial = beam[from];
+        for (std::size_t from = 0; from < evidence.size(); ++from) {
+            const int *starts = beam.data() + from * span;
+            stretches.clear();
+            for (int placed = 0; placed < index; ++placed)
+                stretches.emplace_back(starts[placed], starts[placed] + heights[placed]);
+            std::sort(stretches.begin(), stretches.end());
+            bool rowsKnown = false;
             for (const int start : candidates[index]) {
-                if (!fits(partial.starts, at, start))
+                if (!fits(starts, heights.data(), index, start)
+                    || !leavesRoom(stretches, {start, start + heights[index]}))
                     continue;
-                partial.starts.push_back(start);
-                if (!leavesRoom(partial.starts, at)) {
-                    partial.starts.pop_back();
-                    continue;
+                if (!rowsKnown) {
+                    quadgramRows(starts, index, at, false, rows);
+                    rowsKnown = true;
                 }
-                extensions.push_back({from, start, partial.evidence + gain(partial.starts, at)});
-                partial.starts.pop_back();
+                extensions.push_back({from, start, evidence[from] + gain(rows, start)});
             }
         }
         const std::size_t width = std::min(extensions.size(), index < 3 ? OpeningWidth : BeamWidth);
         std::partial_sort(extensions.begin(), extensions.begin() + static_cast<std::ptrdiff_t>(width), extensions.end(),
                           [](const Extension &a, const Extension &b) { return a.evidence > b.evidence; });
-        std::vector<Partial> next(width);
+        next.assign(width * span, 0);
+        nextEvidence.resize(width);
         for (std::size_t i = 0; i < width; ++i) {
-            next[i].starts.reserve(span);
-            next[i].starts = beam[extensions[i].from].starts;
-            next[i].starts.push_back(extensions[i].start);
-            next[i].evidence = extensions[i].evidence;
+            const int *from = beam.data() + extensions[i].from * span;
+            std::copy(from, from + index, next.begin() + static_cast<std::ptrdiff_t>(i * span));
+            next[i * span + index] = extensions[i].start;
+            nextEvidence[i] = extensions[i].evidence;
         }
-        beam = std::move(next);
+        beam.swap(next);
+        evidence.swap(nextEvidence);
     }
     std::size_t given = 0;
-    for (auto partial = beam.begin(); partial != beam.end() && given < SeedsPerPlace; ++partial) {
-        CribSeed seed{m_period, {}, partial->evidence, 0, at, partial->starts};
-        if (assignRanks(partial->starts, at, seed)) {
+    for (std::size_t i = 0; i < evidence.size() && given < SeedsPerPlace; ++i) {
+        const auto starts = beam.begin() + static_cast<std::ptrdiff_t>(i * span);
+        CribSeed seed{m_period, {}, evidence[i], 0, at, std::vector<int>(starts, starts + span)};
+        if (assignRanks(seed.starts, at, seed)) {
             seeds.push_back(std::move(seed));
             ++given;
         }
@@ -365,59 +442,77 @@ bool Placer::assignRanks(const std::vector<int> &starts, int at, CribSeed &seed)
 
 std::vector<int> Placer::complete(const CribSeed &seed, std::size_t width) const
 {
-    struct Grown {
-        std::vector<int> starts;
-        std::vector<char> taken; // the ciphertext's letters under columns placed
-        long evidence = 0;
+    const int columns = m_shape.columns;
+    const int placedFirst = static_cast<int>(seed.starts.size());
+    const std::vector<int> heights = heightsFrom(seed.at, columns);
+    // The beam's orders side by side: the starts by letter index, and the
+    // stretches their columns hold, by start.
+    std::vector<int> beamStarts(columns);
+    std::copy(seed.starts.begin(), seed.starts.end(), beamStarts.begin());
+    std::vector<std::pair<int, int>> beamStretches(columns);
+    for (int index = 0; index < placedFirst; ++index)
+        beamStretches[index] = {seed.starts[index], seed.starts[index] + heights[index]};
+    std::sort(beamStretches.begin(), beamStretches.begin() + placedFirst);
+    std::vector<long> evidence(1, 0);
+    struct Choice {
+        std::size_t from;
+        int start;
+        long evidence;
     };
-    Grown first{seed.starts, std::vector<char>(m_letters.size(), 0), 0};
-    for (std::size_t index = 0; index < seed.starts.size(); ++index) {
-        const int height = m_shape.height(columnOf(seed.at, static_cast<int>(index)));
-        std::fill_n(first.taken.begin() + seed.starts[index], height, 1);
-    }
-    std::vector<Grown> beam{std::move(first)};
-    for (int index = static_cast<int>(seed.starts.size()); index < m_shape.columns && !beam.empty(); ++index) {
-        const int height = m_shape.height(columnOf(seed.at, index));
-        const int left = m_shape.columns - index - 1;
-        struct Choice {
-            std::size_t from;
-            int start;
-            long evidence;
-        };
-        std::vector<Choice> choices;
-        for (std::size_t from = 0; from < beam.size(); ++from) {
-            Grown &grown = beam[from];
-            const FreeStretches stretches(grown.taken, m_shape.rows);
-            for (int start = 0; start + height <= length(); ++start) {
-                if (!m_possibleStart[start] || !stretches.leavesRoom(start, height, left))
-                    continue;
-                grown.starts.push_back(start);
-                choices.push_back({from, start, grown.evidence + gain(grown.starts, seed.at, true)});
-                grown.starts.pop_back();
-            }
+    std::vector<Choice> choices;
+    std::vector<QuadgramRow> rows;
+    FreeStretches stretches(m_counts);
+    std::vector<int> nextStarts;
+    std::vector<std::pair<int, int>> nextStretches;
+    std::vector<long> nextEvidence;
+    for (int index = placedFirst; index < columns && !evidence.empty(); ++index) {
+        const int height = heights[index];
+        const int left = columns - index - 1;
+        choices.clear();
+        for (std::size_t from = 0; from < evidence.size(); ++from) {
+            const int *starts = beamStarts.data() + from * columns;
+            stretches.reset(beamStretches.data() + from * columns, index, length());
+            quadgramRows(starts, index, seed.at, true, rows);
+            stretches.forEachStart(height, left, [&](int start) {
+                if (!m_possibleStart[start])
+                    return;
+                choices.push_back({from, start, evidence[from] + gain(rows, start)});
+            });
         }
         const std::size_t kept = std::min(width, choices.size());
         std::partial_sort(choices.begin(), choices.begin() + static_cast<std::ptrdiff_t>(kept), choices.end(),
                           [](const Choice &a, const Choice &b) { return a.evidence > b.evidence; });
-        std::vector<Grown> next;
+        nextStarts.resize(kept * columns);
+        nextStretches.resize(kept * columns);
+        nextEvidence.resize(kept);
         for (std::size_t i = 0; i < kept; ++i) {
-            Grown &grown = next.emplace_back(beam[choices[i].from]);
-            grown.starts.push_back(choices[i].start);
-            std::fill_n(grown.taken.begin() + choices[i].start, height, 1);
-            grown.evidence = choices[i].evidence;
+            const Choice &choice = choices[i];
+            std::copy_n(beamStarts.begin() + static_cast<std::ptrdiff_t>(choice.from * columns), columns,
+                        nextStarts.begin() + static_cast<std::ptrdiff_t>(i * columns));
+            nextStarts[i * columns + index] = choice.start;
+            const std::pair<int, int> *placed = beamStretches.data() + choice.from * columns;
+            std::pair<int, int> *into = nextStretches.data() + i * columns;
+            const std::pair<int, int> taken{choice.start, choice.start + height};
+            const auto before = std::upper_bound(placed, placed + index, taken) - placed;
+            std::copy_n(placed, before, into);
+            into[before] = taken;
+            std::copy(placed + before, placed + index, into + before + 1);
+            nextEvidence[i] = choice.evidence;
         }
-        beam = std::move(next);
+        beamStarts.swap(nextStarts);
+        beamStretches.swap(nextStretches);
+        evidence.swap(nextEvidence);
     }
-    if (beam.empty())
+    if (evidence.empty())
         return {};
     // Stretches that tile the ciphertext are read in the order they start.
-    const std::vector<int> &starts = beam.front().starts;
+    const std::vector<int> starts(beamStarts.begin(), beamStarts.begin() + columns);
     std::vector<int> byStart(starts.size());
     for (std::size_t i = 0; i < byStart.size(); ++i)
         byStart[i] = static_cast<int>(i);
     std::sort(byStart.begin(), byStart.end(), [&starts](int a, int b) { return starts[a] < starts[b]; });
-    std::vector<int> rankOf(m_shape.columns);
-    for (int rank = 0; rank < m_shape.columns; ++rank)
+    std::vector<int> rankOf(columns);
+    for (int rank = 0; rank < columns; ++rank)
         rankOf[columnOf(seed.at, byStart[rank])] = rank;
     return rankOf;
 }
