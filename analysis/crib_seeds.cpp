@@ -124,23 +124,30 @@ public:
     bool usable() const { return m_shape.rows >= 2; }
     int length() const { return static_cast<int>(m_letters.size()); }
     void place(const std::string &word, int at, std::vector<CribSeed> &seeds) const;
-    std::vector<int> complete(const CribSeed &seed, std::size_t width) const;
+    std::vector<int> complete(const CribSeed &seed, std::size_t width, GrowingSide side) const;
 
 private:
-    // One row of the quadgrams that a column put at a letter index ends:
-    // the three letters before it as a table offset, and the new column's
-    // letters unshifted as that row needs them, offset by its row.
+    // One row of the quadgrams that a column put at a letter index ends or
+    // begins: the three letters beside it as a table offset, the stride of
+    // the new letter in the table, and the new column's letters unshifted as
+    // that row needs them, offset by its row.
     struct QuadgramRow {
         int offset;
+        int stride;
         const std::uint8_t *letters;
     };
 
-    int columnOf(int at, int index) const { return (at + index) % m_shape.columns; }
-    std::vector<int> heightsFrom(int at, int count) const;
+    // Letter indices before the word's first are negative.
+    int columnOf(int at, int index) const
+    {
+        return ((at + index) % m_shape.columns + m_shape.columns) % m_shape.columns;
+    }
+    std::vector<int> heightsFrom(int at, int from, int count) const;
     std::vector<int> candidateStarts(const std::string &word, int at, int index) const;
     static bool fits(const int *starts, const int *heights, int placed, int start);
     bool leavesRoom(const std::vector<std::pair<int, int>> &placed, std::pair<int, int> added) const;
-    void quadgramRows(const int *starts, int index, int at, bool wordRow, std::vector<QuadgramRow> &rows) const;
+    void quadgramRows(const int *starts, int index, int at, bool wordRow, GrowingSide side,
+                      std::vector<QuadgramRow> &rows) const;
     long gain(const std::vector<QuadgramRow> &rows, int start) const;
     bool assignRanks(const std::vector<int> &starts, int at, CribSeed &seed) const;
 
@@ -179,12 +186,13 @@ Placer::Placer(const std::vector<std::uint8_t> &letters, int columns, int period
     }
 }
 
-// The heights of the columns under the word's letter indices from 0.
-std::vector<int> Placer::heightsFrom(int at, int count) const
+// The heights of the columns under the word's letter indices from, from +
+// 1, ...
+std::vector<int> Placer::heightsFrom(int at, int from, int count) const
 {
     std::vector<int> heights(count);
     for (int index = 0; index < count; ++index)
-        heights[index] = m_shape.height(columnOf(at, index));
+        heights[index] = m_shape.height(columnOf(at, from + index));
     return heights;
 }
 
@@ -258,18 +266,23 @@ bool Placer::leavesRoom(const std::vector<std::pair<int, int>> &placed, std::pai
 }
 
 // The rows above and below the word (and the word's own when wordRow) in
-// which a column put at this letter index ends a whole quadgram, the three
-// columns before it placed.
-void Placer::quadgramRows(const int *starts, int index, int at, bool wordRow, std::vector<QuadgramRow> &rows) const
+// which a column put at this letter index ends a whole quadgram after the
+// word, or begins one before it, the three columns beside it placed. starts
+// holds the start of each column by letter index, from the first placed.
+void Placer::quadgramRows(const int *starts, int index, int at, bool wordRow, GrowingSide side,
+                          std::vector<QuadgramRow> &rows) const
 {
     rows.clear();
-    if (index < 3)
+    const bool after = side == GrowingSide::AfterTheWord;
+    if (after && index < 3)
         return;
     const int n = m_shape.columns;
     // The quadgram's first letter in the word's row, and the first row away
-    // from it that holds all four letters.
-    const int first = at + index - 3;
-    const int firstRow = first / n;
+    // from it that holds all four letters (before the word, the row before
+    // it when the word stands at the message's start).
+    const int newStep = after ? 3 : 0;
+    const int first = at + index - newStep;
+    const int firstRow = first >= 0 ? first / n : -1;
     const int lowest = std::max(-m_shape.rows, -firstRow);
     // Where each letter lies (the three placed ones in the ciphertext, the
     // new one in its stretch) and its shift, stepped a row at a time.
@@ -278,19 +291,20 @@ void Placer::quadgramRows(const int *starts, int index, int at, bool wordRow, st
     int shiftAt = (first + lowest * n) % m_period;
     for (int step = 0; step < 4; ++step) {
         const int row = firstRow + lowest + (first - firstRow * n + step >= n ? 1 : 0);
-        letter[step] = row + (step < 3 ? starts[index - 3 + step] : 0);
+        letter[step] = row + (step != newStep ? starts[index - newStep + step] : 0);
         shift[step] = shiftAt;
         if (++shiftAt == m_period)
             shiftAt = 0;
     }
+    const int stride = after ? 1 : 26 * 26 * 26;
     const int shiftPerRow = n % m_period;
     // Growing a seed goes on past the message's end in the word's row.
     for (int rowsAway = lowest; rowsAway <= m_shape.rows && first + rowsAway * n + 3 < length(); ++rowsAway) {
         if (rowsAway != 0 || wordRow) {
             int offset = 0;
-            for (int step = 0; step < 3; ++step)
-                offset = offset * 26 + m_unshifted[shift[step]][letter[step]];
-            rows.push_back({offset * 26, m_unshifted[shift[3]].data() + letter[3]});
+            for (int step = 0; step < 4; ++step)
+                offset = offset * 26 + (step != newStep ? m_unshifted[shift[step]][letter[step]] : 0);
+            rows.push_back({offset, stride, m_unshifted[shift[newStep]].data() + letter[newStep]});
         }
         for (int step = 0; step < 4; ++step) {
             ++letter[step];
@@ -308,7 +322,7 @@ long Placer::gain(const std::vector<QuadgramRow> &rows, int start) const
     const std::uint8_t *costs = m_model.costs->data();
     long sum = m_model.randomCost * static_cast<long>(rows.size());
     for (const QuadgramRow &row : rows)
-        sum -= costs[row.offset + row.letters[start]];
+        sum -= costs[row.offset + row.stride * row.letters[start]];
     return sum;
 }
 
@@ -321,7 +335,7 @@ void Placer::place(const std::string &word, int at, std::vector<CribSeed> &seeds
         if (candidates.back().empty())
             return;
     }
-    const std::vector<int> heights = heightsFrom(at, span);
+    const std::vector<int> heights = heightsFrom(at, 0, span);
     // Each step scores every extension in place and copies only those kept;
     // the beam's placements lie side by side, span starts each.
     struct Extension {
@@ -350,7 +364,7 @@ void Placer::place(const std::string &word, int at, std::vector<CribSeed> &seeds
                     || !leavesRoom(stretches, {start, start + heights[index]}))
                     continue;
                 if (!rowsKnown) {
-                    quadgramRows(starts, index, at, false, rows);
+                    quadgramRows(starts, index, at, false, GrowingSide::AfterTheWord, rows);
                     rowsKnown = true;
                 }
                 extensions.push_back({from, start, evidence[from] + gain(rows, start)});
@@ -440,18 +454,25 @@ bool Placer::assignRanks(const std::vector<int> &starts, int at, CribSeed &seed)
     return true;
 }
 
-std::vector<int> Placer::complete(const CribSeed &seed, std::size_t width) const
+std::vector<int> Placer::complete(const CribSeed &seed, std::size_t width, GrowingSide side) const
 {
     const int columns = m_shape.columns;
     const int placedFirst = static_cast<int>(seed.starts.size());
-    const std::vector<int> heights = heightsFrom(seed.at, columns);
-    // The beam's orders side by side: the starts by letter index, and the
-    // stretches their columns hold, by start.
+    // Before a word of under three letters no quadgram is whole.
+    const bool after = side == GrowingSide::AfterTheWord || placedFirst < 3;
+    if (after)
+        side = GrowingSide::AfterTheWord;
+    // Each order's starts lie by letter index from the first it will have.
+    const int firstIndex = after ? 0 : placedFirst - columns;
+    const std::vector<int> heights = heightsFrom(seed.at, firstIndex, columns);
+    const auto slot = [firstIndex](int index) { return index - firstIndex; };
+    // The beam's orders side by side: the starts, and the stretches their
+    // columns hold, by start.
     std::vector<int> beamStarts(columns);
-    std::copy(seed.starts.begin(), seed.starts.end(), beamStarts.begin());
+    std::copy(seed.starts.begin(), seed.starts.end(), beamStarts.begin() + slot(0));
     std::vector<std::pair<int, int>> beamStretches(columns);
     for (int index = 0; index < placedFirst; ++index)
-        beamStretches[index] = {seed.starts[index], seed.starts[index] + heights[index]};
+        beamStretches[index] = {seed.starts[index], seed.starts[index] + heights[slot(index)]};
     std::sort(beamStretches.begin(), beamStretches.begin() + placedFirst);
     std::vector<long> evidence(1, 0);
     struct Choice {
@@ -465,14 +486,15 @@ std::vector<int> Placer::complete(const CribSeed &seed, std::size_t width) const
     std::vector<int> nextStarts;
     std::vector<std::pair<int, int>> nextStretches;
     std::vector<long> nextEvidence;
-    for (int index = placedFirst; index < columns && !evidence.empty(); ++index) {
-        const int height = heights[index];
-        const int left = columns - index - 1;
+    for (int placed = placedFirst; placed < columns && !evidence.empty(); ++placed) {
+        const int index = after ? placed : placedFirst - placed - 1;
+        const int height = heights[slot(index)];
+        const int left = columns - placed - 1;
         choices.clear();
         for (std::size_t from = 0; from < evidence.size(); ++from) {
-            const int *starts = beamStarts.data() + from * columns;
-            stretches.reset(beamStretches.data() + from * columns, index, length());
-            quadgramRows(starts, index, seed.at, true, rows);
+            const int *starts = beamStarts.data() + from * columns + slot(0);
+            stretches.reset(beamStretches.data() + from * columns, placed, length());
+            quadgramRows(starts, index, seed.at, true, side, rows);
             stretches.forEachStart(height, left, [&](int start) {
                 if (!m_possibleStart[start])
                     return;
@@ -489,14 +511,14 @@ std::vector<int> Placer::complete(const CribSeed &seed, std::size_t width) const
             const Choice &choice = choices[i];
             std::copy_n(beamStarts.begin() + static_cast<std::ptrdiff_t>(choice.from * columns), columns,
                         nextStarts.begin() + static_cast<std::ptrdiff_t>(i * columns));
-            nextStarts[i * columns + index] = choice.start;
-            const std::pair<int, int> *placed = beamStretches.data() + choice.from * columns;
+            nextStarts[i * columns + slot(index)] = choice.start;
+            const std::pair<int, int> *taken = beamStretches.data() + choice.from * columns;
             std::pair<int, int> *into = nextStretches.data() + i * columns;
-            const std::pair<int, int> taken{choice.start, choice.start + height};
-            const auto before = std::upper_bound(placed, placed + index, taken) - placed;
-            std::copy_n(placed, before, into);
-            into[before] = taken;
-            std::copy(placed + before, placed + index, into + before + 1);
+            const std::pair<int, int> added{choice.start, choice.start + height};
+            const auto before = std::upper_bound(taken, taken + placed, added) - taken;
+            std::copy_n(taken, before, into);
+            into[before] = added;
+            std::copy(taken + before, taken + placed, into + before + 1);
             nextEvidence[i] = choice.evidence;
         }
         beamStarts.swap(nextStarts);
@@ -507,23 +529,23 @@ std::vector<int> Placer::complete(const CribSeed &seed, std::size_t width) const
         return {};
     // Stretches that tile the ciphertext are read in the order they start.
     const std::vector<int> starts(beamStarts.begin(), beamStarts.begin() + columns);
-    std::vector<int> byStart(starts.size());
-    for (std::size_t i = 0; i < byStart.size(); ++i)
-        byStart[i] = static_cast<int>(i);
-    std::sort(byStart.begin(), byStart.end(), [&starts](int a, int b) { return starts[a] < starts[b]; });
+    std::vector<int> bySlot(starts.size());
+    for (std::size_t i = 0; i < bySlot.size(); ++i)
+        bySlot[i] = static_cast<int>(i);
+    std::sort(bySlot.begin(), bySlot.end(), [&starts](int a, int b) { return starts[a] < starts[b]; });
     std::vector<int> rankOf(columns);
     for (int rank = 0; rank < columns; ++rank)
-        rankOf[columnOf(seed.at, byStart[rank])] = rank;
+        rankOf[columnOf(seed.at, firstIndex + bySlot[rank])] = rank;
     return rankOf;
 }
 
 } // namespace
 
 std::vector<int> CompleteCribSeed(const std::vector<std::vector<std::uint8_t>> &messages, int columns,
-                                  const CribSeed &seed, std::size_t width, const QuadgramModel &model)
+                                  const CribSeed &seed, std::size_t width, const QuadgramModel &model, GrowingSide side)
 {
     const Placer placer(messages[seed.message], columns, seed.period, model);
-    return placer.complete(seed, width);
+    return placer.complete(seed, width, side);
 }
 
 std::vector<CribSeed> FindCribSeeds(const std::vector<std::vector<std::uint8_t>> &messages,

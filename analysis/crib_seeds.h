@@ -47,13 +47,19 @@ std::vector<CribSeed> FindCribSeeds(const std::vector<std::vector<std::uint8_t>>
 
 inline constexpr std::size_t GrowingWidth = 256;
 
-// The whole order a seed grows into: from the word's last column on, the
-// column that joins best in every row is put beside the last, among the
-// stretches of the ciphertext still free that leave the rest fillable,
-// with a beam of width orders over the choices. rankOf as OrderScorer
-// takes it; empty when no order fits.
+enum class GrowingSide {
+    AfterTheWord,  // each new column ends the quadgrams it joins
+    BeforeTheWord, // each new column begins them
+};
+
+// The whole order a seed grows into: from the word's last column on (or
+// back from its first), the column that joins best in every row is put
+// beside the last placed, among the stretches of the ciphertext still free
+// that leave the rest fillable, with a beam of width orders over the
+// choices. rankOf as OrderScorer takes it; empty when no order fits.
 std::vector<int> CompleteCribSeed(const std::vector<std::vector<std::uint8_t>> &messages, int columns,
                                   const CribSeed &seed, std::size_t width = GrowingWidth,
-                                  const QuadgramModel &model = NextLetters);
+                                  const QuadgramModel &model = NextLetters,
+                                  GrowingSide side = GrowingSide::AfterTheWord);
 
 } // namespace abc::search

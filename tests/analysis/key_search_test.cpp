@@ -638,19 +638,47 @@ TEST(CribSeeds, EverySeedGrowsIntoAWholeOrderKeepingOneChoiceOrMany)
         const std::vector<std::vector<std::uint8_t>> messages{LetterCodes(
             EncipherText(plain, RandomLetters(random, columns), period == 3 ? CipherMethod::ABC : CipherMethod::ABCD))};
         // The first word ends the message: its row then grows past the end.
-        const std::size_t at = random() % (plain.size() - 9);
-        const std::string word = plain.substr(trial == 0 ? plain.size() - 9 : at, 9);
+        // The second begins it: growing before it starts a row lower.
+        const std::size_t at = trial == 0 ? plain.size() - 9 : trial == 1 ? 0 : random() % (plain.size() - 9);
+        const std::string word = plain.substr(at, 9);
         const std::vector<CribSeed> seeds = FindCribSeeds(messages, {word}, columns, period, 8, [] { return false; });
         ASSERT_FALSE(seeds.empty()) << plain;
         for (const CribSeed &seed : seeds) {
             for (const std::size_t width : {1, 256}) {
-                std::vector<int> rankOf = CompleteCribSeed(messages, columns, seed, width);
-                std::sort(rankOf.begin(), rankOf.end());
-                std::vector<int> every(columns);
-                std::iota(every.begin(), every.end(), 0);
-                EXPECT_EQ(rankOf, every) << plain << " " << width;
+                for (const GrowingSide side : {GrowingSide::AfterTheWord, GrowingSide::BeforeTheWord}) {
+                    std::vector<int> rankOf = CompleteCribSeed(messages, columns, seed, width, NextLetters, side);
+                    std::sort(rankOf.begin(), rankOf.end());
+                    std::vector<int> every(columns);
+                    std::iota(every.begin(), every.end(), 0);
+                    EXPECT_EQ(rankOf, every) << plain << " " << width << " " << static_cast<int>(side);
+                }
             }
         }
+    }
+}
+
+// Over sixteen rows the key's own placement of a word grows into the key
+// on either side of it.
+TEST(CribSeeds, TheKeysPlacementGrowsIntoTheKeyAfterTheWordAndBeforeIt)
+{
+    const std::string plain = HeldOutGerman(390, 52000);
+    const std::string key = "WUNDERBARERWEISEGEHTESAUCHSO";
+    const int columns = static_cast<int>(key.size());
+    const std::vector<std::vector<std::uint8_t>> messages{LetterCodes(EncipherText(plain, key, CipherMethod::ABC))};
+    const std::vector<int> rankOf = InversePermutation(KeyColumnOrder(key));
+    const MatrixShape shape = MatrixShape::Of(static_cast<int>(plain.size()), columns);
+    for (const int at : {0, 200}) {
+        CribSeed seed;
+        seed.at = at;
+        for (int index = 0; index < 9; ++index) {
+            int start = 0;
+            for (int column = 0; column < columns; ++column)
+                start += rankOf[column] < rankOf[(at + index) % columns] ? shape.height(column) : 0;
+            seed.starts.push_back(start);
+        }
+        for (const GrowingSide side : {GrowingSide::AfterTheWord, GrowingSide::BeforeTheWord})
+            EXPECT_EQ(CompleteCribSeed(messages, columns, seed, 8, NextLetters, side), rankOf)
+                << at << " " << static_cast<int>(side);
     }
 }
 
