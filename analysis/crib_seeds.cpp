@@ -186,8 +186,8 @@ Placer::Placer(const std::vector<std::uint8_t> &letters, int columns, int period
     }
 }
 
-// The heights of the columns under the word's letter indices from, from +
-// 1, ...
+// The heights of the columns under count letter indices of the word, the
+// first of them from.
 std::vector<int> Placer::heightsFrom(int at, int from, int count) const
 {
     std::vector<int> heights(count);
